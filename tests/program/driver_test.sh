@@ -80,6 +80,18 @@ rows=(
     "a window found only after a late log line|still|late_window; await_window SURVIVAL:||0"
 )
 
+# True once the stand-in game is gone, within a few seconds: a game told to
+# stop ends, and is reaped by this shell, only when each is next scheduled,
+# so it is awaited rather than looked for at once.
+game_gone() {
+    local tick
+    for tick in $(seq 50); do
+        kill -0 $game 2> /dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 failures=0
 for row in "${rows[@]}"; do
     IFS='|' read -r name look steps reason presses <<< "$row"
@@ -108,7 +120,7 @@ for row in "${rows[@]}"; do
     else
         [ -e confirmed ] && problems+=("confirmed")
         grep -q -x -F "$reason" driver.fail 2> /dev/null || problems+=("driver.fail holds \"$(cat driver.fail 2> /dev/null)\"")
-        kill -0 $game 2> /dev/null && problems+=("the game was not stopped")
+        game_gone || problems+=("the game was not stopped")
     fi
     count=$(grep -c -E '^(keydown|mousedown) ' calls 2> /dev/null)
     [ "${count:-0}" -eq "$presses" ] || problems+=("${count:-0} presses, not $presses")
