@@ -51,7 +51,10 @@ protected:
     // ends by itself or the driver ends it; a guard of 90 s stops a hung game.
     void Run(const std::string& variables, const std::string& driver = "") {
         ASSERT_FALSE(dir.empty());
-        std::string script = "cd " + Quote(dir.string()) + " || exit 1; rm -f driver.fail; ";
+        // Every file read back is this run's: the last run's log would
+        // otherwise stand until the game's shell, in the background, is
+        // scheduled to empty it, and the driver could act on its lines.
+        std::string script = "cd " + Quote(dir.string()) + " || exit 1; rm -f driver.fail game.log exit.code; ";
         script += "env $(env | grep -o '^KIRN_[A-Z_]*' | sed 's/^/-u /') " + variables + " timeout 90 " +
                   Quote(PALEWICK_EXE) + " > game.log 2>&1 & GAME=$!; ";
         if (!driver.empty()) {
