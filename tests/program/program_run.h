@@ -19,6 +19,14 @@ namespace programtest {
 
 namespace fs = std::filesystem;
 
+// Driver steps that quit the game as a player does, through the pause menu's
+// exit dialog: Up takes "Выход", Enter opens its dialog on "Отмена", Left
+// takes "Выйти из игры". A driven run ends so, never by its clock, so that
+// no step races the game's own end.
+inline const std::string kQuitFromPauseMenu =
+    "key_shown Up; key_shown Return; key_shown Left; key Return 'Window closed successfully'";
+inline const std::string kQuitFromPlay = "key Escape 'MENU: opened'; " + kQuitFromPauseMenu;
+
 inline std::string ReadFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
