@@ -8,7 +8,8 @@
 #
 # A compiler warning fails this build, so that none piles up;
 # PALEWICK_WARNINGS_AS_ERRORS=OFF bash tools/test.sh lets one run build past
-# them (tools/run.sh, the player's build, never stops on one).
+# them (the player's build in build/game, which this script builds too so
+# that tools/run.sh finds it done, never stops on one).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -21,6 +22,9 @@ cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" \
       -DPALEWICK_TESTS=ON -DPALEWICK_BENCH=ON -DPALEWICK_WIN64_TEST_DIR="$root/build/win64" \
       -DPALEWICK_SANITIZE_TEST_DIR="$root/build/linux-sanitize" >/dev/null
 cmake --build build/linux
+
+echo "test: building the player's game"
+bash tools/build_game.sh
 
 echo "test: building for win64"
 cmake -S . -B build/win64 -G Ninja -DCMAKE_BUILD_TYPE=Release "$werror" \
