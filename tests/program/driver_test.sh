@@ -52,16 +52,17 @@ late_log() {
     ) &
 }
 
-# The game's log shows its first line 4 s after the start, near the end of a
-# wait of 6 s (SECONDS counts whole seconds: a wait is 5 to 6 s), and its
-# window can be found 3 s after that, past the end of the wait the log line
-# was awaited in.
+# The game's log shows its first line 4 s after the start, well within a
+# wait of 8 s (SECONDS counts whole seconds: a wait is 7 to 8 s), and its
+# window can be found 5 s after that: past the end of the wait the log line
+# was awaited in, and well within a wait from the log line. Each margin is a
+# few seconds, for a stand-in that a busy machine schedules late.
 late_window() {
-    kWaitSeconds=6
+    kWaitSeconds=8
     (
         sleep 4
         echo "INFO: SURVIVAL: started" >> game.log
-        sleep 3
+        sleep 5
         touch window
     ) &
 }
