@@ -85,7 +85,7 @@ struct PerWorldState {
     bool gameOver = false;                           // the end overlay is up; the world stands still
     bool froze = false;                              // the death was from cold
     bool settlementFroze = false;                    // every survivor froze
-    bool exitSaveFailed = false;                     // the way to the main menu could not save; the next try leaves unsaved
+    bool exitSaveFailed = false;  // the way to the main menu could not save; the next try leaves unsaved
 };
 
 // Keys and mouse: Update(dt) reads raylib once per frame into the member

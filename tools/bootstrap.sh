@@ -35,7 +35,7 @@ apt_packages=(
 )
 if [ "$mode" = all ]; then
   apt_packages+=(
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool imagemagick clang-format
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
   )

@@ -8,7 +8,8 @@
 #
 # A compiler warning fails this build, so that none piles up;
 # PALEWICK_WARNINGS_AS_ERRORS=OFF bash tools/test.sh lets one run build past
-# them (tools/run.sh, the player's build, never stops on one).
+# them (the player's build in build/game, which this script builds too so
+# that tools/run.sh finds it done, never stops on one).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,11 +17,31 @@ werror="-DCMAKE_COMPILE_WARNING_AS_ERROR=${PALEWICK_WARNINGS_AS_ERRORS:-ON}"
 
 bash tools/bootstrap.sh
 
+# Every tracked C++ file in the tree's .clang-format style, checked first, as
+# it takes a moment. The style is kept with clang-format 14 (Debian 12's);
+# another version places some lines otherwise, so a tree that 14 accepts is
+# not judged by it: with no clang-format 14 (Debian 13 has 19) the check is
+# left out, and says so.
+echo "test: checking the C++ style"
+format=$(command -v clang-format-14 || command -v clang-format || true)
+format_version=$("${format:-false}" --version 2>/dev/null | grep -o 'version [0-9]*' | cut -d' ' -f2 || true)
+if [ "$format_version" != 14 ]; then
+  echo "test: style not checked: no clang-format 14 (found ${format_version:-none})"
+elif ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  echo "test: style not checked: not a git checkout, so no list of tracked files"
+elif ! git ls-files -z '*.cpp' '*.h' | xargs -0 "$format" --dry-run --Werror; then
+  echo "test: the C++ files above are not in the tree's style: bash tools/format.sh mends them" >&2
+  exit 1
+fi
+
 echo "test: building for linux"
 cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" \
       -DPALEWICK_TESTS=ON -DPALEWICK_BENCH=ON -DPALEWICK_WIN64_TEST_DIR="$root/build/win64" \
       -DPALEWICK_SANITIZE_TEST_DIR="$root/build/linux-sanitize" >/dev/null
 cmake --build build/linux
+
+echo "test: building the player's game"
+bash tools/build_game.sh
 
 echo "test: building for win64"
 cmake -S . -B build/win64 -G Ninja -DCMAKE_BUILD_TYPE=Release "$werror" \

@@ -1,6 +1,6 @@
 // debug_start_test.cpp: the KIRN_ debug starts of the real executable: which
 // world they start, where they put the player, and their log lines, read back
-// through the log, the timed screenshot and a save taken with F5.
+// through the log, the pictures and saves taken with F5.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,7 +29,7 @@ struct SavedGame {
     uint32_t seed = 0;
     float eyeZ = 0.0f;
     float zoom = 0.0f;
-    float shipZ = 0.0f;
+    float worldTime = 0.0f;  // game seconds since the world began
     int fuelCans = 0;
     bool piloting = false;
     int32_t towerFloor = -1;
@@ -46,7 +46,7 @@ SavedGame ReadSave(const fs::path& path) {
     s.seed = d.seed;
     s.eyeZ = d.eye.z;
     s.zoom = d.zoom;
-    s.shipZ = d.airshipPos.y;
+    s.worldTime = d.worldTime;
     for (const InventorySlot& slot : d.slots) {
         if (slot.type == ItemType::FuelCan) {
             s.fuelCans += slot.count;
@@ -57,12 +57,18 @@ SavedGame ReadSave(const fs::path& path) {
     return s;
 }
 
-// Every debug start runs at render distance 4 and ends by its timed screenshot.
+// Every debug start runs at render distance 4. One left alone ends by its
+// timed screenshot; a driven one is quit from the pause menu after the
+// driver's steps, since the timed end would race them.
 class DebugStart : public ProgramRun {
 protected:
     void Run(const std::string& variables, const std::string& driver = "") {
         std::ofstream(dir / "settings.ini") << "renderDistance=4\n";
-        ProgramRun::Run("KIRN_SCREENSHOT=shot.png " + variables, driver);
+        if (driver.empty()) {
+            ProgramRun::Run("KIRN_SCREENSHOT=shot.png " + variables);
+        } else {
+            ProgramRun::Run(variables, driver + "; " + programtest::kQuitFromPlay);
+        }
     }
     const std::string& Log() const { return log; }
 };
@@ -103,15 +109,16 @@ TEST_F(DebugStart, PilotStartTakesTheHelmWithAnExtraFuelCan) {
 }
 
 TEST_F(DebugStart, TowerStartStandsOnTheDockFloorAndShowsIt) {
-    Run("KIRN_TOWER=1", kSaveOnceStarted);
+    Run("KIRN_TOWER=1", kSaveOnceStarted + "; key F12 'Screenshot taken successfully'");
     EXPECT_EQ(exitCode, 0) << Log();
     EXPECT_EQ(Find("DOCK"), -1) << Log();
     const SavedGame save = ReadSave(dir / "savegame.dat");
     ASSERT_TRUE(save.ok) << Log();
     EXPECT_EQ(save.towerFloor, 12);
 
-    ASSERT_TRUE(fs::exists(dir / "shot.png")) << Log();
-    Image shot = LoadImage((dir / "shot.png").string().c_str());
+    const fs::path picture = dir / "build" / "screenshot_20261113.png";
+    ASSERT_TRUE(fs::exists(picture)) << Log();
+    Image shot = LoadImage(picture.string().c_str());
     const testsupport::ImageGuard shotGuard(shot);
     ASSERT_NE(shot.data, nullptr);
     EXPECT_EQ(shot.width, 1600);
@@ -168,14 +175,21 @@ TEST_F(DebugStart, PlacementsRunInTheirOrderAndLogTheirLines) {
     EXPECT_GE(Find("SURVIVAL: На палубе. Пройди по гондоле; трап - на корме."), 0) << Log();
 }
 
+// Two saves, the first kept aside: between them the player went toward -z at
+// 170 units a second of the game's own clock, however long the saves took,
+// within a tenth of the way and two units for the walls the flight brushes
+// (each pushes the player half a unit or so). The second save comes a while
+// after the first, so that the way is long beside those pushes.
 TEST_F(DebugStart, FlyCarriesThePlayerTowardMinusZ) {
-    Run("KIRN_FLY=1", "await_window SURVIVAL:; save_until_exit");
+    Run("KIRN_FLY=1", kSaveOnceStarted + "; cp savegame.dat first.dat; sleep 1; key F5 'SAVE: game saved'");
     EXPECT_EQ(exitCode, 0) << Log();
-    const SavedGame save = ReadSave(dir / "savegame.dat");
-    ASSERT_TRUE(save.ok) << Log();
-    // The player starts beside the home next to the ship; at 170 units a
-    // second they are far toward -z by the last F5 before the picture.
-    EXPECT_LT(save.eyeZ, save.shipZ - 100.0f);
+    const SavedGame first = ReadSave(dir / "first.dat");
+    const SavedGame last = ReadSave(dir / "savegame.dat");
+    ASSERT_TRUE(first.ok) << Log();
+    ASSERT_TRUE(last.ok) << Log();
+    const float elapsed = last.worldTime - first.worldTime;
+    ASSERT_GT(elapsed, 0.0f);
+    EXPECT_NEAR(last.eyeZ - first.eyeZ, -170.0f * elapsed, 2.0f + 17.0f * elapsed) << "over " << elapsed << " s";
 }
 
 TEST_F(DebugStart, MenuPageAloneStartsNoWorld) {

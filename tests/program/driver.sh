@@ -189,15 +189,6 @@ key_shown() {
     hold_until "$1" changed "$digest" || fail "$1: the window's picture never changed"
 }
 
-# Presses F5 for as long as the game runs, each save confirmed by its log
-# line before the next press.
-save_until_exit() {
-    step=F5
-    while running; do
-        hold_until F5 logged "$(seen "SAVE: game saved")" "SAVE: game saved" || ! running || fail "F5: no save"
-    done
-}
-
 # Brings the cursor over the window's UI point (x, y) of the 1600 x 900 UI
 # with a short move of the hand, until the menu's hover shows it.
 point() {

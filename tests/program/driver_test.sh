@@ -52,16 +52,17 @@ late_log() {
     ) &
 }
 
-# The game's log shows its first line 4 s after the start, near the end of a
-# wait of 6 s (SECONDS counts whole seconds: a wait is 5 to 6 s), and its
-# window can be found 3 s after that, past the end of the wait the log line
-# was awaited in.
+# The game's log shows its first line 4 s after the start, well within a
+# wait of 8 s (SECONDS counts whole seconds: a wait is 7 to 8 s), and its
+# window can be found 5 s after that: past the end of the wait the log line
+# was awaited in, and well within a wait from the log line. Each margin is a
+# few seconds, for a stand-in that a busy machine schedules late.
 late_window() {
-    kWaitSeconds=6
+    kWaitSeconds=8
     (
         sleep 4
         echo "INFO: SURVIVAL: started" >> game.log
-        sleep 3
+        sleep 5
         touch window
     ) &
 }
@@ -79,6 +80,18 @@ rows=(
     "a log line that comes late|still|late_log; key Escape 'MENU: opened'||1"
     "a window found only after a late log line|still|late_window; await_window SURVIVAL:||0"
 )
+
+# True once the stand-in game is gone, within a few seconds: a game told to
+# stop ends, and is reaped by this shell, only when each is next scheduled,
+# so it is awaited rather than looked for at once.
+game_gone() {
+    local tick
+    for tick in $(seq 50); do
+        kill -0 $game 2> /dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 failures=0
 for row in "${rows[@]}"; do
@@ -108,7 +121,7 @@ for row in "${rows[@]}"; do
     else
         [ -e confirmed ] && problems+=("confirmed")
         grep -q -x -F "$reason" driver.fail 2> /dev/null || problems+=("driver.fail holds \"$(cat driver.fail 2> /dev/null)\"")
-        kill -0 $game 2> /dev/null && problems+=("the game was not stopped")
+        game_gone || problems+=("the game was not stopped")
     fi
     count=$(grep -c -E '^(keydown|mousedown) ' calls 2> /dev/null)
     [ "${count:-0}" -eq "$presses" ] || problems+=("${count:-0} presses, not $presses")

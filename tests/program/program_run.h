@@ -19,6 +19,14 @@ namespace programtest {
 
 namespace fs = std::filesystem;
 
+// Driver steps that quit the game as a player does, through the pause menu's
+// exit dialog: Up takes "Выход", Enter opens its dialog on "Отмена", Left
+// takes "Выйти из игры". A driven run ends so, never by its clock, so that
+// no step races the game's own end.
+inline const std::string kQuitFromPauseMenu =
+    "key_shown Up; key_shown Return; key_shown Left; key Return 'Window closed successfully'";
+inline const std::string kQuitFromPlay = "key Escape 'MENU: opened'; " + kQuitFromPauseMenu;
+
 inline std::string ReadFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -48,11 +56,15 @@ protected:
 
     // Runs the game with only the given debug variables (each "NAME=value";
     // any KIRN_ variable of the test's own environment is removed) until it
-    // ends by itself or the driver ends it; a guard of 90 s stops a hung game.
+    // ends by itself or the driver ends it. A guard stops a hung game; it is
+    // far beyond a driven run's length, which a busy machine may stretch.
     void Run(const std::string& variables, const std::string& driver = "") {
         ASSERT_FALSE(dir.empty());
-        std::string script = "cd " + Quote(dir.string()) + " || exit 1; rm -f driver.fail; ";
-        script += "env $(env | grep -o '^KIRN_[A-Z_]*' | sed 's/^/-u /') " + variables + " timeout 90 " +
+        // Every file read back is this run's: the last run's log would
+        // otherwise stand until the game's shell, in the background, is
+        // scheduled to empty it, and the driver could act on its lines.
+        std::string script = "cd " + Quote(dir.string()) + " || exit 1; rm -f driver.fail game.log exit.code; ";
+        script += "env $(env | grep -o '^KIRN_[A-Z_]*' | sed 's/^/-u /') " + variables + " timeout 300 " +
                   Quote(PALEWICK_EXE) + " > game.log 2>&1 & GAME=$!; ";
         if (!driver.empty()) {
             script += "( . " + Quote(PALEWICK_SOURCE_DIR "/tests/program/driver.sh") + "; " + driver + " ); ";

@@ -135,24 +135,25 @@ TEST_F(ProgramRun, NormalStartShowsMainMenuAndKeepsSettings) {
     EXPECT_NE(ini.find("fpsLimit=60\n"), std::string::npos) << ini;
 }
 
-// A FIFO left at that name is replaced by the picture, without a wait.
+// A FIFO left at that name is replaced by the picture, without a wait: the
+// game goes on and is quit from its menu.
 TEST_F(ProgramRun, F12NamesItsPictureAfterTheSeed) {
     fs::create_directories(dir / "build");
     ASSERT_EQ(mkfifo((dir / "build" / "screenshot_42.png").c_str(), 0600), 0);
-    Run("KIRN_AUTOSTART=42 KIRN_SCREENSHOT=shot.png",
-        "await_window SURVIVAL:; key F12 '[build/screenshot_42.png] Screenshot taken successfully'");
+    Run("KIRN_AUTOSTART=42",
+        "await_window SURVIVAL:; key F12 '[build/screenshot_42.png] Screenshot taken successfully'; " +
+            programtest::kQuitFromPlay);
     EXPECT_EQ(exitCode, 0) << log;
     const bool regular = fs::symlink_status(dir / "build" / "screenshot_42.png").type() == fs::file_type::regular;
     EXPECT_TRUE(regular) << log;
     EXPECT_EQ(regular ? Inspect(dir / "build" / "screenshot_42.png").width : 0, 1600) << log;
-    EXPECT_TRUE(fs::exists(dir / "shot.png")) << log;
 }
 
 TEST_F(ProgramRun, EscapeOpensThePauseMenu) {
-    Run("KIRN_AUTOSTART=7 KIRN_SCREENSHOT=shot.png", "await_window SURVIVAL:; key Escape 'MENU: opened'");
+    Run("KIRN_AUTOSTART=7", "await_window SURVIVAL:; key Escape 'MENU: opened'; " + programtest::kQuitFromPauseMenu);
     EXPECT_EQ(exitCode, 0) << log;
     EXPECT_TRUE(LogHasLine("MENU: opened (paused)")) << log;
-    // The menu was never left by Escape, so the timed exit ended the game.
+    // One press opened the menu and did not leave it: the game was quit from it.
     EXPECT_FALSE(LogHasLine("MENU: closed (resumed)")) << log;
 }
 

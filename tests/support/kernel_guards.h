@@ -10,7 +10,9 @@ namespace testsupport {
 // Puts the rasteriser back on the kernel the CPU picks when the scope ends.
 class BakerKernelGuard {
 public:
-    BakerKernelGuard() = default;
+    // Provided, not defaulted: a const guard of a class without data needs
+    // a constructor of its own to be made without an initialiser.
+    BakerKernelGuard() {}
     ~BakerKernelGuard() { SetBakerKernel(BakerKernel::Auto); }
     BakerKernelGuard(const BakerKernelGuard&) = delete;
     BakerKernelGuard& operator=(const BakerKernelGuard&) = delete;
