@@ -6,6 +6,7 @@
 
 #include "game/files/screenshot.h"
 #include "game/game.h"
+#include "game/platform/console.h"
 #include "game/platform/frame_clock.h"
 #include "game/view/ui_font.h"
 #include "raylib.h"
@@ -34,6 +35,9 @@ void Run(const char* screenshotPath) {
 }  // namespace
 
 int main() {
+    // Started from a console, the Windows build logs to it; first, before
+    // the streams' buffering is set and anything is written.
+    console::AttachParent();
     // One log line at a time, also when the log goes to a file or a pipe, so
     // that nothing is lost if the process ends abruptly.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);

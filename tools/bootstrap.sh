@@ -2,6 +2,9 @@
 # Sets up a fresh Debian machine for Palewick: apt packages, then raylib 6 and
 # GLFW 3.4 built from Debian's source packages. Idempotent: a stamp per step.
 #   bootstrap.sh game   what the Linux game needs: its packages and .deps/linux
+#   bootstrap.sh win64  what the Windows package needs: the Windows toolchain,
+#                       the font and .deps/win64 (no Wine, no test tools, no
+#                       Linux libraries)
 #   bootstrap.sh        everything the tests need besides: test tools, the
 #                       Windows toolchain, Wine, .deps/win64 and .deps/linux-assert
 #                       (built with GLFW's and raylib's assertions on, for the
@@ -12,8 +15,8 @@ set -Eeuo pipefail
 
 mode=${1:-all}
 case "$mode" in
-  game|all) ;;
-  *) echo "bootstrap: unknown mode '$mode' (game or all)" >&2; exit 2 ;;
+  game|win64|all) ;;
+  *) echo "bootstrap: unknown mode '$mode' (game, win64 or all)" >&2; exit 2 ;;
 esac
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,19 +30,28 @@ trap '[ "$BASHPID" = "$$" ] && echo "bootstrap: FAILED at step: ${current_step:-
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
-apt_packages=(
-  build-essential cmake ninja-build pkg-config dpkg-dev xz-utils
+# Every mode builds with CMake and Ninja, unpacks Debian source packages and
+# embeds the font; the Linux game adds its compiler and X11/GL libraries, the
+# Windows build the cross toolchain, the tests their tools and Wine.
+apt_packages=(cmake ninja-build dpkg-dev xz-utils fonts-dejavu-core debian-archive-keyring)
+linux_packages=(
+  build-essential pkg-config
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxext-dev
   libgl-dev libgl1-mesa-dri libglx-mesa0 libxkbcommon-dev
-  fonts-dejavu-core debian-archive-keyring
 )
-if [ "$mode" = all ]; then
-  apt_packages+=(
-    xvfb xauth xdotool imagemagick clang-format
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
-  )
-fi
+win64_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix)
+case "$mode" in
+  game) apt_packages+=("${linux_packages[@]}") ;;
+  win64) apt_packages+=("${win64_packages[@]}") ;;
+  all)
+    apt_packages+=(
+      "${linux_packages[@]}" "${win64_packages[@]}"
+      xvfb xauth xdotool imagemagick clang-format
+      libgtest-dev libgmock-dev googletest libbenchmark-dev
+      wine wine64
+    )
+    ;;
+esac
 
 # ---- apt packages ---------------------------------------------------------
 step "apt packages"
@@ -217,16 +229,20 @@ build_target() {
   cp "$srcdir/.stamp" "$stamp"
 }
 
-build_target linux Release
-if [ "$mode" = all ]; then
+if [ "$mode" != win64 ]; then
+  build_target linux Release
+fi
+if [ "$mode" != game ]; then
   build_target win64 Release -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake"
+fi
+if [ "$mode" = all ]; then
   # Debug keeps assert() (no NDEBUG): a call into GLFW without a window aborts.
   build_target linux-assert Debug
 fi
 
 current_step=done
-if [ "$mode" = all ]; then
-  echo "bootstrap: ready (.deps/linux, .deps/win64, .deps/linux-assert)"
-else
-  echo "bootstrap: ready (.deps/linux)"
-fi
+case "$mode" in
+  game) echo "bootstrap: ready (.deps/linux)" ;;
+  win64) echo "bootstrap: ready (.deps/win64)" ;;
+  all) echo "bootstrap: ready (.deps/linux, .deps/win64, .deps/linux-assert)" ;;
+esac

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Palewick for Linux and for 64-bit Windows and runs every test: the
-# logic tests, the GL tests under Xvfb, the whole-program tests, the Windows
-# logic tests under Wine, and the logic tests built with the sanitizers. Sets
+# Builds Palewick for Linux and for 64-bit Windows, makes the Windows package,
+# and runs every test: the logic tests, the GL tests under Xvfb, the
+# whole-program tests, the Windows logic tests and the packaged game under
+# Wine, and the logic tests built with the sanitizers. Sets
 # up a fresh machine first. The Linux tree, the one a developer works in, is
 # built first, so its faults show soonest; every tree is built before any
 # test runs.
@@ -37,6 +38,7 @@ fi
 echo "test: building for linux"
 cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" \
       -DPALEWICK_TESTS=ON -DPALEWICK_BENCH=ON -DPALEWICK_WIN64_TEST_DIR="$root/build/win64" \
+      -DPALEWICK_DIST_DIR="$root/build/dist" \
       -DPALEWICK_SANITIZE_TEST_DIR="$root/build/linux-sanitize" >/dev/null
 cmake --build build/linux
 
@@ -55,6 +57,11 @@ echo "test: building the sanitized logic suites"
 cmake -S . -B build/linux-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPALEWICK_SANITIZE=ON "$werror" \
       -DPALEWICK_TESTS=ON -DPALEWICK_BENCH=OFF >/dev/null
 cmake --build build/linux-sanitize --target world_tests actors_tests game_tests
+
+# The package a player gets, as tools/package.sh makes it; the tests check
+# its files and start its executable under Wine.
+echo "test: making the Windows package"
+bash tools/package.sh
 
 echo "test: running"
 export LIBGL_ALWAYS_SOFTWARE=1

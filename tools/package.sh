@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Makes the Windows package to hand a player: sets up only what the Windows
+# build needs (no Wine, no test tools), builds the Release executable without
+# tests in build/win64-release, and writes build/dist/palewick-<version>-win64.zip
+# holding one folder of that name with palewick.exe, README.txt (for players,
+# in Russian) and THIRD-PARTY-NOTICES.txt.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash tools/bootstrap.sh win64
+
+echo "package: building the Windows game"
+# A player's build: a newer compiler's warning is printed, never fatal.
+cmake -S . -B build/win64-release -G Ninja -DCMAKE_BUILD_TYPE=Release --compile-no-warning-as-error \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DPALEWICK_TESTS=OFF -DPALEWICK_BENCH=OFF >/dev/null
+cmake --build build/win64-release
+
+echo "package: zipping"
+name=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' build/win64-release/CPackConfig.cmake)
+[ -n "$name" ] || { echo "package: no package name in build/win64-release/CPackConfig.cmake" >&2; exit 1; }
+mkdir -p build/dist
+rm -f "build/dist/$name.zip"
+(cd build/win64-release && cpack -G ZIP --config CPackConfig.cmake >cpack.log) \
+  || { cat build/win64-release/cpack.log >&2; exit 1; }
+mv "build/win64-release/$name.zip" build/dist/
+echo "package: build/dist/$name.zip"
