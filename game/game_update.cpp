@@ -214,6 +214,7 @@ void Game::Update(float dt) {
 
 void Game::Update(float dt, const FrameInput& frame) {
     input = frame;
+    window::FollowClientSize();
     screenFx.Resize(window::Width(), window::Height());
     if (!world && !menu.open) {
         menu.OpenMain();

@@ -4,6 +4,9 @@
 
 #include "raylib.h"
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 namespace window {
 namespace {
 
@@ -22,6 +25,33 @@ int Width() {
 
 int Height() {
     return Open() ? GetScreenHeight() : askedSize.height;
+}
+
+void FollowClientSize() {
+    if (!Open()) return;
+    // raylib's window is the one whose GL context is current.
+    GLFWwindow* handle = glfwGetCurrentContext();
+    if (handle == nullptr) return;
+    // With high-DPI scaling the screen is not counted in framebuffer pixels;
+    // the game never asks for it.
+    if (IsWindowState(FLAG_WINDOW_HIGHDPI)) return;
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(handle, &width, &height);
+    // A minimised window has no client area; it keeps the size it had.
+    if (width <= 0 || height <= 0) return;
+    if (width == GetScreenWidth() && height == GetScreenHeight() && width == GetRenderWidth() &&
+        height == GetRenderHeight()) {
+        return;
+    }
+    // The size changed without GLFW reporting it (a request the system cut
+    // down to the same client area as before raises no event), or raylib
+    // took the asked size for the real one. raylib's own handler of a
+    // framebuffer resize sets the screen, render size, viewport and
+    // projection together; it is fetched from GLFW and given the real size.
+    const GLFWframebuffersizefun resized = glfwSetFramebufferSizeCallback(handle, nullptr);
+    glfwSetFramebufferSizeCallback(handle, resized);
+    if (resized != nullptr) resized(handle, width, height);
 }
 
 void EnableCursor() {
@@ -66,6 +96,7 @@ void SetMode(int mode, WindowSize size) {
         const int spareH = GetMonitorHeight(monitor) - size.height;
         SetWindowPosition(spareW > 1 ? spareW / 2 : 0, spareH > 1 ? spareH / 2 : 0);
     }
+    FollowClientSize();
 }
 
 }  // namespace window

@@ -17,6 +17,14 @@ bool Open();
 int Width();
 int Height();
 
+// Brings the screen size above, and the size raylib draws for, to the size
+// the window's client area really has. The system may give a window less
+// than it asked for (Windows keeps a captioned window about the desktop's
+// size) without raylib hearing of it; then the game would draw for a window
+// it does not have. Called at the start of every frame and after each change
+// of mode or size; where the window has what it asked for, it does nothing.
+void FollowClientSize();
+
 // The cursor shown and free over the menus, the inventory and the map.
 void EnableCursor();
 // The cursor hidden over play.
@@ -28,7 +36,7 @@ Vector2 CentreMouse();
 void SetVsync(bool on);
 
 // Window mode 0 windowed at `size` and centred on its monitor, 1 borderless,
-// 2 fullscreen.
+// 2 fullscreen; then the screen size follows the client area the window got.
 void SetMode(int mode, WindowSize size);
 
 }  // namespace window

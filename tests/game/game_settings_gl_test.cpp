@@ -9,6 +9,9 @@
 
 #include "tests/game/game_fixture.h"
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 namespace {
 
 class GameSettingsGl : public testgame::GameTest {};
@@ -113,6 +116,38 @@ TEST_F(GameSettingsGl, PlayFrameSizesTheScreenEffectsToTheWindow) {
         EXPECT_EQ(g.screenFx.height, h);
         EXPECT_EQ(g.screenFx.scene.texture.width, w);
         EXPECT_EQ(g.screenFx.scene.texture.height, h);
+        // raylib draws for it in this frame, before the window's resize event
+        // comes in.
+        EXPECT_EQ(GetRenderWidth(), w);
+        EXPECT_EQ(GetRenderHeight(), h);
+    }
+}
+
+// The system gives the window another client area than the game asked for
+// and raylib hears nothing of it, as when Windows cuts a window down to the
+// desktop: the next frame, in the main menu and in play, draws for the
+// client area the window has (screen, viewport and screen effects), one
+// side changed or both, smaller or back to the asked size.
+TEST_F(GameSettingsGl, FramesFollowAClientAreaTheSystemChanged) {
+    const std::pair<int, int> sizes[] = {{1286, 707}, {1600, 707}, {1286, 900}, {1600, 900}};
+    for (const bool play : {false, true}) {
+        SCOPED_TRACE(play ? "in play" : "in the main menu");
+        Game& g = play ? MakeWorld() : MakeGame();
+        Frame();
+        ASSERT_EQ(g.menu.open, !play);
+        for (auto [w, h] : sizes) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h);
+            glfwSetWindowSize(glfwGetCurrentContext(), w, h);
+            Frame();
+            EXPECT_EQ(window::Width(), w);
+            EXPECT_EQ(window::Height(), h);
+            EXPECT_EQ(GetScreenWidth(), w);
+            EXPECT_EQ(GetScreenHeight(), h);
+            EXPECT_EQ(GetRenderWidth(), w);
+            EXPECT_EQ(GetRenderHeight(), h);
+            EXPECT_EQ(g.screenFx.scene.texture.width, w);
+            EXPECT_EQ(g.screenFx.scene.texture.height, h);
+        }
     }
 }
 
