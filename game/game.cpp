@@ -96,8 +96,9 @@ bool Game::ReturnToMainMenu() {
     if (world) {
         // A finished game is not saved on the way out. A run whose save
         // fails is kept, so no progress goes without a word; asked again,
-        // the player leaves it unsaved knowingly.
-        if (!gameOver && !exitSaveFailed && !SaveGame()) {
+        // the save is tried once more, since what stood in its way may have
+        // passed, and a second failure leaves the run unsaved knowingly.
+        if (!gameOver && !SaveGame() && !exitSaveFailed) {
             exitSaveFailed = true;
             return false;
         }

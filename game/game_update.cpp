@@ -57,12 +57,14 @@ bool Offered(MenuAction action, bool inWorld) {
 
 // One frame of the open menu: it learns whether a save exists, takes the
 // frame's input, its settings take effect at once, and the game does what it
-// asked.
+// asked; then it learns whether the way out could not save, for its exit
+// dialog to say so.
 void RunMenu(Game& game) {
     game.menu.hasSave = game.SaveExists();
     const MenuAction action = game.menu.Update(game.settings, game.input);
     game.ApplySettings();
     HandleMenuAction(game, action);
+    game.menu.exitSaveFailed = game.exitSaveFailed;
 }
 
 // The end overlay: R starts the next world of the seed sequence, Enter after

@@ -161,6 +161,8 @@ public:
     int selected = 0;                  // the page's highlighted row, an index into Rows(page)
     std::string seedText;              // the digits typed on the new-world page, at most kSeedDigits
     std::string notice;                // result of a menu save or load, set by the game
+    bool exitSaveFailed = false;       // set by the game: the way to the main menu could not save, so the
+                                       // pause page's exit dialog says its next try may leave unsaved
     // Hover moves the highlight of the page, the resolution list or a dialog
     // only once the hand has moved the pointer or clicked since that page,
     // list or dialog opened, the keys last moved the highlight or the window

@@ -24,6 +24,7 @@ constexpr Color kDialogFill{26, 26, 30, 250};
 constexpr Color kDialogOutline{180, 150, 104, 255};
 constexpr Color kDialogTitle{245, 236, 220, 255};
 constexpr Color kDialogText{198, 190, 176, 255};
+constexpr Color kDialogHint{160, 152, 138, 255};
 constexpr Color kAccent{232, 206, 150, 255};
 
 constexpr float kKnobY = 281.0f;
@@ -205,9 +206,12 @@ void Menu::DrawExitConfirm() const {
     DrawRectangle(0, 0, frame::kUiWidth, frame::kUiHeight, Color{0, 0, 0, 170});
     RoundedPanel(kExitPanel, 0.05f, 8, kDialogFill, kDialogOutline);
     CentredText("ВЫЙТИ ИЗ ИГРЫ?", 357, 28, kDialogTitle);
-    if (page == Page::Pause) {
+    if (page == Page::Pause && exitSaveFailed) {
+        CentredText("Сохранить забег не удалось.", 403, 18, kDialogText);
+        CentredText("Выход в меню: ещё одна попытка, иначе без сохранения.", 433, 16, kDialogHint);
+    } else if (page == Page::Pause) {
         CentredText("Перед выходом в меню забег сохраняется.", 403, 18, kDialogText);
-        CentredText("Куда отправиться?", 433, 16, Color{160, 152, 138, 255});
+        CentredText("Куда отправиться?", 433, 16, kDialogHint);
     } else {
         CentredText("Выйти и закрыть игру?", 403, 18, kDialogText);
     }

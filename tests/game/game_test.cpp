@@ -657,44 +657,64 @@ TEST_F(GameTest, ReturnToMainMenuAfterDeathWritesNoSave) {
 }
 
 // "В главное меню" with a save that cannot be written (a folder at its name)
-// keeps the run and says so in the pause menu; chosen again, it leaves
-// without a save. A pause menu opened afresh tries the save again.
+// keeps the run, says so in the pause menu and tells the exit dialog; a pause
+// menu opened afresh forgets it, so the next way out fails the same way.
+// Chosen again at once, the way out tries the save once more: with the
+// folder gone it saves and leaves, with the folder still there it leaves
+// without a save.
 TEST_F(GameTest, ExitToMainMenuWhoseSaveFailsKeepsTheRunUntilAskedAgain) {
-    Game& g = MakeWorld();
-    std::filesystem::create_directory(workDir.Path() / "savegame.dat");
-    const auto toMainMenu = [&] {
-        // "Выход", then Left twice from "Отмена" to "В главное меню".
-        g.menu.selected = Menu::RowIndex(Menu::Page::Pause, Menu::RowAction::Exit);
-        for (int key : {KEY_ENTER, KEY_LEFT, KEY_LEFT, KEY_ENTER}) {
-            Press(key);
+    struct Row {
+        const char* what;
+        bool faultPasses;  // the folder is removed before the second choice
+    };
+    for (const Row row : {Row{"the fault stays", false}, Row{"the fault passes", true}}) {
+        Game& g = MakeWorld();
+        const std::filesystem::path savePath = workDir.Path() / "savegame.dat";
+        std::filesystem::remove(savePath);
+        std::filesystem::create_directory(savePath);
+        const auto toMainMenu = [&] {
+            // "Выход", then Left twice from "Отмена" to "В главное меню".
+            g.menu.selected = Menu::RowIndex(Menu::Page::Pause, Menu::RowAction::Exit);
+            for (int key : {KEY_ENTER, KEY_LEFT, KEY_LEFT, KEY_ENTER}) {
+                Press(key);
+            }
+        };
+        const auto seen = [&](const char* line) {
+            const std::vector<std::string>& lines = log.Lines();
+            return std::count(lines.begin(), lines.end(), line);
+        };
+        for (int pause = 0; pause < 2; ++pause) {
+            Press(KEY_ESCAPE);
+            ASSERT_EQ(g.menu.page, Menu::Page::Pause) << row.what;
+            EXPECT_FALSE(g.menu.exitSaveFailed) << row.what << pause;
+            log.Clear();
+            toMainMenu();
+            EXPECT_NE(g.world, nullptr) << row.what << pause;
+            EXPECT_TRUE(g.menu.open) << row.what << pause;
+            EXPECT_EQ(g.menu.page, Menu::Page::Pause) << row.what << pause;
+            EXPECT_FALSE(g.menu.exitConfirmOpen) << row.what << pause;
+            EXPECT_EQ(g.menu.notice, "Не удалось сохранить") << row.what << pause;
+            EXPECT_TRUE(g.menu.exitSaveFailed) << row.what << pause;
+            EXPECT_EQ(seen("MENU: returned to main menu"), 0) << row.what << pause;
+            if (pause == 0) {
+                // Resume: the run plays on.
+                Press(KEY_ESCAPE);
+                ASSERT_FALSE(g.menu.open) << row.what;
+            }
         }
-    };
-    const auto returned = [&] {
-        const std::vector<std::string>& lines = log.Lines();
-        return std::count(lines.begin(), lines.end(), "MENU: returned to main menu");
-    };
-    for (int pause = 0; pause < 2; ++pause) {
-        Press(KEY_ESCAPE);
-        ASSERT_EQ(g.menu.page, Menu::Page::Pause);
+        if (row.faultPasses) {
+            std::filesystem::remove(savePath);
+        }
         log.Clear();
         toMainMenu();
-        EXPECT_NE(g.world, nullptr) << pause;
-        EXPECT_TRUE(g.menu.open) << pause;
-        EXPECT_EQ(g.menu.page, Menu::Page::Pause) << pause;
-        EXPECT_FALSE(g.menu.exitConfirmOpen) << pause;
-        EXPECT_EQ(g.menu.notice, "Не удалось сохранить") << pause;
-        EXPECT_EQ(returned(), 0) << pause;
-        // Resume: the run plays on.
-        Press(KEY_ESCAPE);
-        ASSERT_FALSE(g.menu.open) << pause;
+        EXPECT_EQ(g.world, nullptr) << row.what;
+        EXPECT_EQ(g.menu.page, Menu::Page::Main) << row.what;
+        EXPECT_FALSE(g.menu.exitSaveFailed) << row.what;
+        EXPECT_EQ(seen("MENU: returned to main menu"), 1) << row.what;
+        EXPECT_EQ(seen("SAVE: game saved to savegame.dat"), row.faultPasses ? 1 : 0) << row.what;
+        EXPECT_EQ(std::filesystem::is_regular_file(savePath), row.faultPasses) << row.what;
+        EXPECT_EQ(std::filesystem::is_directory(savePath), !row.faultPasses) << row.what;
     }
-    Press(KEY_ESCAPE);
-    toMainMenu();
-    toMainMenu();
-    EXPECT_EQ(g.world, nullptr);
-    EXPECT_EQ(g.menu.page, Menu::Page::Main);
-    EXPECT_EQ(returned(), 1);
-    EXPECT_TRUE(std::filesystem::is_directory(workDir.Path() / "savegame.dat"));
 }
 
 // A new world, a load and the way back to the main menu all begin from the

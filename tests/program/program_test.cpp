@@ -186,8 +186,9 @@ TEST_F(ProgramRun, WindowMovedUnderTheStillPointerThenEnterResumes) {
 }
 
 // "В главное меню" with a folder at savegame.dat: the save fails, so the run
-// stays with the pause menu up; chosen again, it goes to the main menu
-// unsaved, and the folder is left as it was.
+// stays with the pause menu up; chosen again, the save is tried once more,
+// fails the same way, and the game goes to the main menu unsaved, the
+// folder left as it was.
 TEST_F(ProgramRun, ExitToMainMenuThatCannotSaveKeepsTheRun) {
     fs::create_directory(dir / "savegame.dat");
     // Up takes "Выход"; Left twice from "Отмена" takes "В главное меню".

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "game/hud/hud_layout.h"
 #include "game/menu/menu.h"
@@ -132,6 +133,74 @@ TEST_F(MenuGl, MainExitDialogHasTwoButtons) {
     UnloadImage(image);
 }
 
+// The exit dialog's lines, read back against the same texts drawn alone in
+// their places on the dialog's panel: on the pause page they say the way out
+// saves or, after one that could not, that the next tries once more; the
+// main page's line stays whatever the game said.
+TEST_F(MenuGl, ExitDialogLinesSayWhatTheWayOutDoes) {
+    struct Line {
+        const char* text;
+        int y;
+        int size;
+        Color colour;
+    };
+    struct Row {
+        const char* name;  // of the PNG
+        Menu::Page page;
+        bool saveFailed;
+        std::vector<Line> lines;
+    };
+    constexpr Color kText{198, 190, 176, 255};
+    constexpr Color kHint{160, 152, 138, 255};
+    const Row rows[] = {
+        {"menu_exit_lines_pause",
+         Menu::Page::Pause,
+         false,
+         {{"Перед выходом в меню забег сохраняется.", 403, 18, kText}, {"Куда отправиться?", 433, 16, kHint}}},
+        {"menu_exit_lines_pause_save_failed",
+         Menu::Page::Pause,
+         true,
+         {{"Сохранить забег не удалось.", 403, 18, kText},
+          {"Выход в меню: ещё одна попытка, иначе без сохранения.", 433, 16, kHint}}},
+        {"menu_exit_lines_main_save_failed", Menu::Page::Main, true, {{"Выйти и закрыть игру?", 403, 18, kText}}},
+    };
+    // Between the title and the buttons, inside the panel's edges.
+    const Rectangle band{Menu::kExitPanel.x + 8.0f, 395.0f, Menu::kExitPanel.width - 16.0f, 80.0f};
+    const Color dialogShade{0, 0, 0, 170};
+    const Color dialogPanel{26, 26, 30, 250};
+    for (const Row& row : rows) {
+        if (row.page == Menu::Page::Pause) {
+            menu.OpenPause();
+        } else {
+            menu.OpenMain();
+        }
+        menu.exitSaveFailed = row.saveFailed;
+        menu.OpenExitConfirm();
+        Image drawn = Draw(row.name);
+        const Color under = Stack(
+            {row.page == Menu::Page::Pause ? kPauseShade : kMainShade, kPanel, dialogShade, dialogPanel});
+        Image expected = testgl::Render(kClear, [&] {
+            DrawRectangleRec(band, under);
+            for (const Line& line : row.lines) {
+                ui::Text(line.text, ui::CentredX(800.0f, ui::Measure(line.text, line.size)), line.y, line.size,
+                         line.colour);
+            }
+        });
+        int differing = 0;
+        for (int y = static_cast<int>(band.y); y < static_cast<int>(band.y + band.height); ++y) {
+            for (int x = static_cast<int>(band.x); x < static_cast<int>(band.x + band.width); ++x) {
+                Color a = testgl::PixelAt(drawn, x, y);
+                Color b = testgl::PixelAt(expected, x, y);
+                a.a = b.a = 255;
+                differing += testgl::SameColour(a, b, 4) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(differing, 0) << row.name;
+        UnloadImage(expected);
+        UnloadImage(drawn);
+    }
+}
+
 TEST_F(MenuGl, NewWorldPageWithSeedField) {
     menu.OpenNewWorldPage();
     menu.seedText = "20261113";
@@ -178,10 +247,11 @@ TEST_F(MenuGl, SettingsPageRowsAndSlider) {
     UnloadImage(image);
 }
 
-// Texts that once ran out of their boxes, measured against the box each is
-// drawn in, kept clear of its edges by a margin: the home panel's fuel goal,
-// the render-distance label and value beside the slider, the exit dialogs'
-// button labels, and the airship line above the compass disc.
+// Texts that once ran out of their boxes, or are long for theirs, measured
+// against the box each is drawn in, kept clear of its edges by a margin: the
+// home panel's fuel goal, the render-distance label and value beside the
+// slider, the exit dialogs' button labels and the lines after a way out that
+// could not save, and the airship line above the compass disc.
 TEST_F(MenuGl, LongTextsStayInsideTheirBoxesOnScreen) {
     struct Case {
         std::string text;
@@ -215,6 +285,8 @@ TEST_F(MenuGl, LongTextsStayInsideTheirBoxesOnScreen) {
         {"Отмена", Menu::kButtonTextSize, pause.ExitButton(2), -1.0f, buttonTextY},
         {"Выйти из игры", Menu::kButtonTextSize, main.ExitButton(0), -1.0f, buttonTextY},
         {"Отмена", Menu::kButtonTextSize, main.ExitButton(1), -1.0f, buttonTextY},
+        {"Сохранить забег не удалось.", 18, Menu::kExitPanel, -1.0f, 403.0f},
+        {"Выход в меню: ещё одна попытка, иначе без сохранения.", 16, Menu::kExitPanel, -1.0f, 433.0f},
         {hud::AirshipLineText(ship).c_str(), hud::kShipLineSize, Rectangle{0.0f, 0.0f, 1600.0f, aboveCompass},
          hud::kShipLineX, hud::kShipLineY},
     };
