@@ -11,6 +11,14 @@ namespace {
 constexpr float kLiftTemperature = 30.0f;  // the furnace must be hotter than this to fly
 constexpr float kSnapAlpha = 0.002f;
 
+// How fast the speed eases toward its target, per second: the ship gathers
+// way faster than it loses it. The same pair drives and coasts.
+struct EaseRates {
+    float up;    // while the target is above the speed
+    float down;  // otherwise
+};
+constexpr EaseRates kSpeedEase{0.12f, 0.065f};
+
 // Moves value toward target by the fraction rate * dt, never past it.
 void Ease(float& value, float target, float rate, float dt) {
     value += (target - value) * std::min(rate * dt, 1.0f);
@@ -51,11 +59,11 @@ void Airship::Update(float dt, bool playerUnderCanopy, const World& world) {
         const float lift = std::clamp((furnaceTemp - 20.0f) / 110.0f, 0.0f, 1.0f);
         throttle = std::clamp(throttle + throttleInput * 0.5f * dt, 0.0f, 1.0f);
         altitude = std::clamp(altitude + climbInput * 6.0f * dt, 0.0f, kAirshipMaxAltitude);
-        EaseSplit(speed, kAirshipMaxSpeed * throttle * lift, 0.12f, 0.065f, dt);
+        EaseSplit(speed, kAirshipMaxSpeed * throttle * lift, kSpeedEase.up, kSpeedEase.down, dt);
         steering = (0.3f + 0.7f * lift) * (0.35f + 0.65f * std::clamp(speed / kAirshipMaxSpeed, 0.0f, 1.0f));
     } else {
         altitude = std::max(0.0f, altitude - 1.5f * dt);
-        EaseSplit(speed, 0.0f, 0.12f, 0.065f, dt);
+        EaseSplit(speed, 0.0f, kSpeedEase.up, kSpeedEase.down, dt);
     }
 
     Ease(turnRate, 0.6f * turnInput * steering, 0.35f, dt);

@@ -466,6 +466,9 @@ TEST_F(AirshipTest, ColdShipCoastsToAStopAndLosesItsRudder) {
     ship.Update(0.1f, false, world);
     EXPECT_NEAR(ship.speed, 10.0f - 10.0f * 0.0065f, 1e-5f);
     EXPECT_NEAR(ship.turnRate, 0.5f - 0.5f * 0.035f, 1e-6f);
+    // Coasting with the throttle shut, the blades follow the speed:
+    // 1.5 + 22 x speed / 22 radians per second.
+    EXPECT_NEAR(ship.propPhase, (1.5f + ship.speed) * 0.1f, 1e-5f);
     EXPECT_GT(ship.pos.x, x0);
     EXPECT_FLOAT_EQ(ship.groundY, world.gen.Height(ship.pos.x, ship.pos.y));
     // Cold propellers idle at 1.5 rad/s but follow a throttle left open.
@@ -524,6 +527,41 @@ TEST_F(AirshipTest, HotShipReachesFullSpeedAndTurns) {
     // Roughly a minute at up to 0.83 per second.
     EXPECT_LT(ship.fuel, 120.0f - 0.63f * 60.0f + 1.0f);
     EXPECT_GT(ship.fuel, 120.0f - 0.83f * 60.0f);
+}
+
+// The drive eases toward 22 x throttle x L, L = (furnace - 20) / 110, at 0.12
+// per second while below it and 0.065 above it.
+TEST_F(AirshipTest, SpeedFollowsThrottleTimesTheFurnacesLift) {
+    world.atmosphere.temperature = 0.0f;  // no cold: the furnace heats at 0.055 per second
+    const float dt = 1.0f / 60.0f;
+
+    // Half throttle with the furnace already at its mark, 95 + 35 / 2.
+    ship.RestoreState(120.0f, 20, 0.5f, 112.5f, 18.0f, 0.0f, 10.0f);
+    for (int i = 0; i < 120 * 60; ++i) ship.Update(dt, false, world);
+    EXPECT_NEAR(ship.speed, 22.0f * 0.5f * (112.5f - 20.0f) / 110.0f, 0.01f);
+
+    // Hot with the throttle shut: the speed falls at 0.065 per second.
+    ship.RestoreState(120.0f, 20, 0.0f, 140.0f, 18.0f, 10.0f, 10.0f);
+    ship.Update(0.1f, false, world);
+    EXPECT_NEAR(ship.speed, 10.0f - 10.0f * 0.0065f, 1e-5f);
+
+    // A cold furnace lit at full throttle heats toward 130: once past 30,
+    // L = 1 - (10 / 11) e^(-k t) and the speed, from rest, solves
+    // v' = a (22 L - v), so 20 s later it is still about half the top speed.
+    ship.RestoreState(120.0f, 20, 1.0f, 20.0f, 18.0f, 0.0f, 0.0f);
+    int frames = 0;
+    while (ship.furnaceTemp <= 30.0f && frames < 60 * 60) {
+        ship.Update(dt, false, world);
+        ++frames;
+    }
+    ASSERT_GT(ship.furnaceTemp, 30.0f);
+    for (int i = 0; i < 20 * 60; ++i) ship.Update(dt, false, world);
+    const double a = 0.12;
+    const double k = 0.055;
+    const double t = 20.0;
+    const double expected = 22.0 * (1.0 - std::exp(-a * t)) -
+                            22.0 * (10.0 / 11.0) * a / (a - k) * (std::exp(-k * t) - std::exp(-a * t));
+    EXPECT_NEAR(ship.speed, expected, 0.05);
 }
 
 TEST_F(AirshipTest, HotShipClimbsAndOpensTheThrottle) {

@@ -4,6 +4,7 @@
 #include "actors/building.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include "support/gl_fixture.h"
 #include "support/image_guards.h"
 #include "world/atmosphere.h"
@@ -45,26 +46,33 @@ protected:
     Vector3 insideView{0.0f, 0.0f, -28.8f};
 };
 
+// The dock floor and one higher up: each is drawn at its own lift, so with
+// the view centre lifted by it the same points land on the same pixels.
 TEST_F(BuildingDrawGl, FloorWallTopsSidesAndItems) {
     const Color tint{200, 220, 240, 255};
-    const Image image = testgl::Render(kBackground, [&] { tower.DrawFloor(insideView, scale, tint); });
-    const testsupport::ImageGuard imageGuard(image);
-    testgl::SavePng(image, "tower_floor");
+    for (const int floorNumber : {12, 20}) {
+        SCOPED_TRACE(floorNumber);
+        tower.currentFloor = floorNumber;
+        const Vector3 view{0.0f, 0.0f, -tower.renderLift()};
+        const Image image = testgl::Render(kBackground, [&] { tower.DrawFloor(view, scale, tint); });
+        const testsupport::ImageGuard imageGuard(image);
+        testgl::SavePng(image, "tower_floor_" + std::to_string(floorNumber));
 
-    // Outer wall cell (0, 10): its top 3.6 above the floor, 28.8 px up.
-    // (122, 96, 68) tinted gives (95, 82, 64); x 1.108 for its height.
-    ExpectPixel(image, 648, 269, Color{105, 90, 70, 255});
-    // The face toward +z of the corner wall (0, 39), seen below its top.
-    ExpectPixel(image, 648, 756, Color{65, 55, 43, 255});
+        // Outer wall cell (0, 10): its top 3.6 above the floor, 28.8 px up.
+        // (122, 96, 68) tinted gives (95, 82, 64); x 1.108 for its height.
+        ExpectPixel(image, 648, 269, Color{105, 90, 70, 255});
+        // The face toward +z of the corner wall (0, 39), seen below its top.
+        ExpectPixel(image, 648, 756, Color{65, 55, 43, 255});
 
-    const Building::FloorData& floor = tower.floors[tower.currentFloor];
-    ASSERT_FALSE(floor.items.empty());
-    for (const FloorItem& item : floor.items) {
-        const int x = item.cell % Building::kGridX;
-        const int z = item.cell / Building::kGridX;
-        const float px = 800.0f + 8.0f * ((x + 0.5f) * 2.0f - 20.0f);
-        const float py = 450.0f + 8.0f * ((z + 0.5f) * 2.0f - 40.0f) - 8.0f * 0.3f;
-        ExpectPixel(image, static_cast<int>(px), static_cast<int>(py), ItemColour(item.kind));
+        const Building::FloorData& floor = tower.floors[tower.currentFloor];
+        ASSERT_FALSE(floor.items.empty());
+        for (const FloorItem& item : floor.items) {
+            const int x = item.cell % Building::kGridX;
+            const int z = item.cell / Building::kGridX;
+            const float px = 800.0f + 8.0f * ((x + 0.5f) * 2.0f - 20.0f);
+            const float py = 450.0f + 8.0f * ((z + 0.5f) * 2.0f - 40.0f) - 8.0f * 0.3f;
+            ExpectPixel(image, static_cast<int>(px), static_cast<int>(py), ItemColour(item.kind));
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 // game_draw_gl_test.cpp: the frame's own shapes (player figure with each
 // weapon, end overlay, menu backdrop) in a render texture, and whole frames
 // of a Game read back from the window: the figure in the middle, the aim
-// line, shot traces, shake, the end overlay and the menu over the world, and
-// the view from inside the tower.
+// line, shot traces, shake, the end overlay and the menu over the world, the
+// haze of a climbing ship, the tower's dock marker and the view from inside
+// the tower.
 #include <cmath>
 
 #include "game/view/frame_layout.h"
@@ -204,6 +205,42 @@ TEST_F(GameDrawGl, ShotTracesAndMuzzleFlashAreDrawnAlongTheGround) {
     UnloadImage(after);
 }
 
+// The altitude share tints the ground toward the cold blue and thickens the
+// haze from alpha 0.1 to 0.3 as the ship climbs; it is the ship's height
+// above the ground under it, so a ship resting on a high hill looks landed.
+TEST_F(GameDrawGl, ClimbingHazesTheViewButHighGroundDoesNot) {
+    Game& g = MakeWorld();
+    g.messageTimer = 0.0f;
+    g.weapon = WeaponKind::Knife;  // no aim line
+    g.airship.SetAltitude(0.0f);
+    Image landed = DrawFrame(g);
+    const testsupport::ImageGuard landedGuard(landed);
+    g.airship.SetAltitude(kAirshipMaxAltitude);
+    Image climbed = DrawFrame(g);
+    const testsupport::ImageGuard climbedGuard(climbed);
+    testgl::SavePng(climbed, "draw_world_ceiling");
+    g.airship.SetAltitude(0.0f);
+    g.airship.groundY = kAirshipMaxAltitude + 25.0f;  // the ground under the ship alone is high
+    Image onHill = DrawFrame(g);
+    const testsupport::ImageGuard onHillGuard(onHill);
+
+    EXPECT_GT(drawtest::Compare(landed, climbed).count, landed.width * landed.height / 2);
+    EXPECT_EQ(drawtest::Compare(landed, onHill).count, 0);
+    // Away from the ship, the fog colour's share of a ground pixel grows.
+    const Color fog = g.world->atmosphere.fogColor;
+    auto fogDistance = [&fog](const Image& image) {
+        long sum = 0;
+        for (int y = 100; y < 800; y += 50) {
+            for (int x = 100; x < 1500; x += 50) {
+                const Color c = testgl::PixelAt(image, x, y);
+                sum += std::abs(c.r - fog.r) + std::abs(c.g - fog.g) + std::abs(c.b - fog.b);
+            }
+        }
+        return sum;
+    };
+    EXPECT_LT(fogDistance(climbed), fogDistance(landed));
+}
+
 // Puts the player on the current floor of a tower built well away from the
 // airship and home, with the view as the frame update leaves it.
 void EnterTower(Game& g) {
@@ -246,6 +283,51 @@ TEST_F(GameDrawGl, TowerRoofAndShadowAreDrawnOnlyFromOutside) {
         }
         UnloadImage(a);
         UnloadImage(b);
+    }
+}
+
+// Outside, the ring over the dock window shows while an unmoored ship's deck
+// (base + 2.2) is within 6 of the dock floor's height.
+TEST_F(GameDrawGl, DockMarkerShowsWhileTheDeckIsNearTheDocksHeight) {
+    Game& g = MakeWorld();
+    EnterTower(g);
+    g.inTower = false;
+    g.weapon = WeaponKind::Knife;
+    // 82 units west and a little south of the dock window: in reach, and
+    // drawn well left of the ring. The tower is built again on ground as
+    // high as the ship's, so every row's altitude lies under the ceiling.
+    const Vector3 window = g.tower.DockWindowPoint();
+    g.airship.SetPosition(Vector2{window.x - 80.0f, window.z + 20.0f}, *g.world);
+    g.tower.Generate(g.seed, g.tower.center, g.airship.groundY, g.tower.dockOffset);
+    const Vector3 w = g.tower.DockWindowPoint();
+    const float s = g.viewZoom;
+    struct Row {
+        float deckAboveDock;  // deck height minus the dock floor's height
+        bool shown;
+    };
+    const Row rows[] = {{-4.5f, true}, {4.0f, true}, {-7.0f, false}, {7.0f, false}};
+    for (const Row& row : rows) {
+        const float altitude = w.y + row.deckAboveDock - kAirshipDeckHeight - g.airship.groundY;
+        ASSERT_GT(altitude, 0.0f);
+        ASSERT_LT(altitude, kAirshipMaxAltitude);
+        g.airship.SetAltitude(altitude);
+        const float parallax = frame::TowerParallax(AirshipAltitudeFraction(g.airship.altitude));
+        const int qx = static_cast<int>(800.0f + (w.x - g.viewCenter.x) * s * (1.0f + parallax));
+        const int qy = static_cast<int>(450.0f +
+                                        ((w.z - g.viewCenter.z) * s - g.tower.dockLift() * s) * (1.0f + parallax));
+        g.moored = true;
+        Image moored = DrawFrame(g);
+        const testsupport::ImageGuard mooredGuard(moored);
+        g.moored = false;
+        Image drifting = DrawFrame(g);
+        const testsupport::ImageGuard driftingGuard(drifting);
+        if (row.shown) testgl::SavePng(drifting, "draw_dock_marker");
+        const int ring = drawtest::CompareIn(moored, drifting, qx - 30, qy - 30, qx + 31, qy + 31).count;
+        if (row.shown) {
+            EXPECT_GT(ring, 40) << "deck " << row.deckAboveDock << " from the dock";
+        } else {
+            EXPECT_EQ(ring, 0) << "deck " << row.deckAboveDock << " from the dock";
+        }
     }
 }
 

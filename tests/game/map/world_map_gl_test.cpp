@@ -308,6 +308,31 @@ TEST_F(WorldMapGl, SidebarShowsDistancesRoundedHalfUp) {
     }
 }
 
+// Wherever a marker is hovered, the right half of the field included, the
+// tooltip box starts 14 px right of the pointer; only the window's right
+// edge, far past the field, would hold it back.
+TEST_F(WorldMapGl, TooltipFollowsThePointerAcrossTheField) {
+    map.Open();
+    map.Refresh(world, home, tower);
+    for (const float sx : {200.0f, 620.0f, 790.0f}) {
+        map.ClearMarkers();
+        map.AddMarker(At(sx, 400.0f), MapMarkerKind::City, "", 0.0f);
+        const Vector2 mouse{sx + 2.0f, 401.0f};
+        const Image hovered = DrawMap(mouse);
+        const testsupport::ImageGuard hoveredGuard(hovered);
+        const Image away = DrawMap(Vector2{0.0f, 0.0f});
+        const testsupport::ImageGuard awayGuard(away);
+        // Rows below the highlight ring, through the box's middle.
+        int left = 1600;
+        for (int y = static_cast<int>(mouse.y) + 20; y < static_cast<int>(mouse.y) + 40; ++y) {
+            for (int x = static_cast<int>(mouse.x) - 40; x < static_cast<int>(mouse.x) + 40; ++x) {
+                if (!testgl::SameColour(Rgb(hovered, x, y), Rgb(away, x, y), 0)) left = std::min(left, x);
+            }
+        }
+        EXPECT_NEAR(left, mouse.x + 14.0f, 1.0f) << "pointer at x " << mouse.x;
+    }
+}
+
 TEST_F(WorldMapGl, OnlyTheHomeGoesWithoutARing) {
     map.Open();
     map.Refresh(world, home, tower);

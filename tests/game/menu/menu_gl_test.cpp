@@ -56,6 +56,14 @@ constexpr Color kFocusFill{92, 84, 68, 245};
 constexpr Color kButtonFill{42, 42, 46, 235};
 constexpr Color kDisabledFill{34, 34, 38, 235};
 
+// A full-screen dim reaches the right and the bottom edge too, not just the
+// corner where drawing starts.
+void ExpectDimToTheFarEdges(const Image& image, Color dim) {
+    testgl::ExpectRgb(image, 1590, 20, dim, 2);
+    testgl::ExpectRgb(image, 20, 890, dim, 2);
+    testgl::ExpectRgb(image, 1590, 890, dim, 2);
+}
+
 class MenuGl : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ui::LoadFont(); }
@@ -76,6 +84,7 @@ TEST_F(MenuGl, MainPageWithDisabledLoadAndNotice) {
     menu.notice = "Сохранение не найдено";
     Image image = Draw("menu_main");
     testgl::ExpectRgb(image, 20, 20, Stack({kMainShade}), 2);
+    ExpectDimToTheFarEdges(image, Stack({kMainShade}));
     testgl::ExpectRgb(image, 540, 300, Stack({kMainShade, kPanel}), 2);
     // Button 0 has the focus, "Загрузить" is disabled without a save.
     testgl::ExpectRgb(image, 580, 383, Stack({kMainShade, kPanel, kFocusFill}), 2);
@@ -98,6 +107,7 @@ TEST_F(MenuGl, PausePageAndItsExitDialog) {
     menu.selected = 2;
     Image image = Draw("menu_pause");
     testgl::ExpectRgb(image, 20, 20, Stack({kPauseShade}), 2);
+    ExpectDimToTheFarEdges(image, Stack({kPauseShade}));
     testgl::ExpectRgb(image, 580, 507, Stack({kPauseShade, kPanel, kFocusFill}), 2);
     testgl::ExpectRgb(image, 580, 383, Stack({kPauseShade, kPanel, kButtonFill}), 2);
     UnloadImage(image);
@@ -106,6 +116,7 @@ TEST_F(MenuGl, PausePageAndItsExitDialog) {
     image = Draw("menu_pause_exit");
     const Color dialogShade{0, 0, 0, 170};
     testgl::ExpectRgb(image, 20, 20, Stack({kPauseShade, dialogShade}), 2);
+    ExpectDimToTheFarEdges(image, Stack({kPauseShade, dialogShade}));
     const Color dialogPanel{26, 26, 30, 250};
     testgl::ExpectRgb(image, 500, 345, Stack({kPauseShade, kPanel, dialogShade, dialogPanel}), 2);
     // "Отмена" (the third button) has the focus.
@@ -123,6 +134,7 @@ TEST_F(MenuGl, MainExitDialogHasTwoButtons) {
     menu.OpenExitConfirm();
     Image image = Draw("menu_main_exit");
     const Color shade{0, 0, 0, 170};
+    ExpectDimToTheFarEdges(image, Stack({kMainShade, shade}));
     const Color dialogPanel{26, 26, 30, 250};
     const Rectangle cancel = menu.ExitButton(1);
     testgl::ExpectRgb(image, static_cast<int>(cancel.x) + 8, static_cast<int>(cancel.y) + 24,
@@ -228,6 +240,7 @@ TEST_F(MenuGl, SettingsPageRowsAndSlider) {
     settings.renderDistance = 8;
     Image image = Draw("menu_settings");
     testgl::ExpectRgb(image, 20, 20, Stack({kPauseShade}), 2);
+    ExpectDimToTheFarEdges(image, Stack({kPauseShade}));
     testgl::ExpectRgb(image, 566, 262, Stack({kPauseShade, kPanel, kFocusFill}), 2);
     const Color rowFill{40, 40, 44, 235};
     testgl::ExpectRgb(image, 566, 330, Stack({kPauseShade, kPanel, rowFill}), 2);
@@ -339,6 +352,7 @@ TEST_F(MenuGl, KeepOrRevertDialogCoversTheSettings) {
     const Color shade{0, 0, 0, 150};
     const Color dialogPanel{26, 26, 30, 250};
     testgl::ExpectRgb(image, 20, 20, Stack({kPauseShade, shade}), 2);
+    ExpectDimToTheFarEdges(image, Stack({kPauseShade, shade}));
     testgl::ExpectRgb(image, 588, 519, Stack({kPauseShade, kPanel, shade, dialogPanel, kButtonFill}), 2);
     testgl::ExpectRgb(image, 828, 519, Stack({kPauseShade, kPanel, shade, dialogPanel, kFocusFill}), 2);
     EXPECT_TRUE(BandHas(image, {650, 407, 300, 40}, Color{232, 206, 150, 255}, 8));
