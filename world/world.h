@@ -101,7 +101,8 @@ public:
     bool LineOfSight(Vector3 from, Vector3 to) const;
     bool NearestSettlement(Vector3 position, float radius, struct SettlementInfo& out) const;
     void CollectSettlements(Vector3 position, float radius, std::vector<struct SettlementInfo>& out) const;
-    // The nearest ground item (within 6.5) or unsearched cabinet (within 7.5).
+    // The nearest ground item or unsearched cabinet, each within its own
+    // reach (world_queries.cpp); all zero when there is none.
     struct Interaction NearestInteraction(Vector3 position) const;
     ItemType PeekCabinet(uint64_t id) const;
     ItemType SearchCabinet(uint64_t id);

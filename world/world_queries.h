@@ -14,13 +14,15 @@ struct SettlementInfo {
 };
 
 // What an Interaction's kind says it is.
-inline constexpr int kInteractionNone = 0;
-inline constexpr int kInteractionItem = 1;  // an item lying on the ground
-inline constexpr int kInteractionCabinet = 2;
+enum InteractionKind : int {
+    kInteractionNone = 0,
+    kInteractionItem = 1,  // an item lying on the ground
+    kInteractionCabinet = 2,
+};
 
 // The object the player would act on; all zero (kInteractionNone) for none.
 struct Interaction {
-    int kind;
+    InteractionKind kind;
     uint64_t id;
     ItemType itemType;  // the item's type; None for a cabinet
     Vector3 position;

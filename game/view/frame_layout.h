@@ -57,6 +57,9 @@ const char* EndHint(bool won);
 // to the window by width.
 inline constexpr int kUiWidth = 1600;
 inline constexpr int kUiHeight = 900;
+// The UI space's vertical centre line, UI pixels: centred texts and the
+// compass stand on it.
+inline constexpr float kUiCentreX = static_cast<float>(kUiWidth) / 2.0f;
 // The UI pass's zoom: window width over 1600, 1 when the width is not positive.
 float UiScale(int windowWidth);
 
