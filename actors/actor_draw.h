@@ -65,8 +65,8 @@ ShadowHull ConvexHull(const Vector2* points, int count);
 // array in newer compilers. Equal points keep their order, so the hull keeps
 // the same points in the same order.
 void SortByXThenY(Vector2* points, int count);
-// The hull of the footprint corners (center +- (20, 40)) and those corners
-// moved by length along shadowDir.
+// The hull of the tower footprint's corners (center +- Building::kHalfX and
+// kHalfZ) and those corners moved by length along shadowDir.
 ShadowHull TowerShadowHull(Vector2 center, Vector2 shadowDir, float length);
 
 // Marker sizes in pixels that stay readable at every zoom.

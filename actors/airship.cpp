@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr float kHalfLength = 28.0f;  // the grid spans 56 units along the ship
-constexpr float kHalfWidth = 16.0f;   // and 32 across
+constexpr float kHalfWidth = 16.0f;  // the grid spans 32 units across the ship
 constexpr float kCellSize = 2.0f;
 constexpr float kStepBand = 2.6f;  // walls and deck reach this far beyond the deck and base
 constexpr float kStationReach = 3.2f;
@@ -32,7 +31,7 @@ constexpr Vector2 kGroundSpawn = {-33.0f, 0.0f};
 // The cell under a local point; false outside the grid. The float bounds are
 // checked before converting, so huge or NaN coordinates never index.
 bool CellOfLocal(Vector2 local, int& column, int& row) {
-    const float c = std::floor((local.x + kHalfLength) / kCellSize);
+    const float c = std::floor((local.x + kAirshipHalfLength) / kCellSize);
     const float r = std::floor((local.y + kHalfWidth) / kCellSize);
     if (!(c >= 0.0f && c < static_cast<float>(kHullColumns))) return false;
     if (!(r >= 0.0f && r < static_cast<float>(kHullRows))) return false;
@@ -332,7 +331,7 @@ Vector3 Airship::ResolveWalls(Vector3 point, float radius) const {
         for (int r = 0; r < kHullRows; ++r) {
             for (int c = 0; c < kHullColumns; ++c) {
                 if (!HullSolid(cells[r][c].kind)) continue;
-                const float x0 = kCellSize * static_cast<float>(c) - kHalfLength - radius;
+                const float x0 = kCellSize * static_cast<float>(c) - kAirshipHalfLength - radius;
                 const float x1 = x0 + kCellSize + 2.0f * radius;
                 const float z0 = kCellSize * static_cast<float>(r) - kHalfWidth - radius;
                 const float z1 = z0 + kCellSize + 2.0f * radius;

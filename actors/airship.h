@@ -54,6 +54,13 @@ inline float AirshipAltitudeFraction(float altitude) {
     return Clamp01NanToZero(altitude / kAirshipMaxAltitude);
 }
 
+// Half the hull's length, units: its kHullColumns cells of 2 units span 56.
+// The ship's box against the tower is as long as the hull.
+inline constexpr float kAirshipHalfLength = 28.0f;
+// Half the width of the ship's box that the tower pushes out, units: the
+// gondola is 12 across its side walls, and the box a unit wider each side.
+inline constexpr float kAirshipHalfBeam = 7.0f;
+
 // The speed a full throttle and a fully lifting furnace drive the ship toward,
 // units per second; the burn, the steering and the propellers scale by it.
 inline constexpr float kAirshipMaxSpeed = 22.0f;

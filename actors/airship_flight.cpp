@@ -10,6 +10,10 @@ namespace {
 
 constexpr float kLiftTemperature = 30.0f;  // the furnace must be hotter than this to fly
 constexpr float kSnapAlpha = 0.002f;
+// The propellers' spin, radians per second: idling, and added on top at full
+// drive (full throttle or top speed, whichever drives them harder).
+constexpr float kPropellerIdleSpin = 1.5f;
+constexpr float kPropellerDriveSpin = 22.0f;
 
 // How fast the speed eases toward its target, per second: the ship gathers
 // way faster than it loses it. The same pair drives and coasts.
@@ -75,7 +79,9 @@ void Airship::Update(float dt, bool playerUnderCanopy, const World& world) {
         groundY = world.gen.Height(pos.x, pos.y);
     }
 
-    propPhase += (1.5f + 22.0f * std::max(std::clamp(speed / kAirshipMaxSpeed, 0.0f, 1.0f), throttle)) * dt;
+    propPhase += (kPropellerIdleSpin +
+                  kPropellerDriveSpin * std::max(std::clamp(speed / kAirshipMaxSpeed, 0.0f, 1.0f), throttle)) *
+                 dt;
 
     const float canopyTarget = playerUnderCanopy ? 0.3f : 1.0f;
     canopyAlpha += (canopyTarget - canopyAlpha) * (1.0f - std::exp(-5.0f * dt));

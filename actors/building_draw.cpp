@@ -255,8 +255,9 @@ void Building::DrawFloor(Vector3 cam, float s, Color tint) const {
     const Color slab = Tinted(Color{134, 102, 68, 255}, tint);
     DrawTopAndSides(view, -kHalfX, -kHalfZ, kHalfX, kHalfZ, 0.0f, Brightness(slab, 0.92f), slab, false, b);
     const Color plank = Brightness(slab, 0.8f);
-    for (int i = 0; i < 20; ++i) {
-        const float z = -38.0f + 4.0f * static_cast<float>(i);
+    // A seam every other row of cells, along the far edge of each even row.
+    for (int i = 0; i < kGridZ / 2; ++i) {
+        const float z = kCellSize - kHalfZ + 2.0f * kCellSize * static_cast<float>(i);
         Line(view.P(-kHalfX, z, b), view.P(kHalfX, z, b), 1.0f, plank);
     }
 

@@ -8,8 +8,6 @@
 namespace {
 
 constexpr float kMooringBand = 2.6f;
-constexpr float kShipHalfLength = 28.0f;
-constexpr float kShipHalfWidth = 7.0f;
 constexpr float kScrapeShake = 0.45f;
 constexpr float kMinHoverAltitude = 1.5f;
 constexpr float kBoardingReachSquared = 900.0f;
@@ -176,7 +174,7 @@ void UpdateTowerDock(Game& game) {
         }
         return;
     }
-    const Vector2 p = tower.ResolveShipBox(ship.pos, ship.heading, kShipHalfLength, kShipHalfWidth);
+    const Vector2 p = tower.ResolveShipBox(ship.pos, ship.heading, kAirshipHalfLength, kAirshipHalfBeam);
     if (p.x != ship.pos.x || p.y != ship.pos.y) {
         ship.SetPosition(p, world);
         ship.Stop();

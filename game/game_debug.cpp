@@ -345,7 +345,7 @@ void LogDockProbe(const Game& game, Vector3 spawn) {
         float t = 0.0f;
         const bool onTower = tower.SurfaceAt(q, t);
         const Vector2 box{spawn.x, spawn.z - back};
-        const Vector2 pushed = tower.ResolveShipBox(box, ship.heading, 28.0f, 7.0f);
+        const Vector2 pushed = tower.ResolveShipBox(box, ship.heading, kAirshipHalfLength, kAirshipHalfBeam);
         const bool block = pushed.x != box.x || pushed.y != box.y;
         const bool inside = tower.inside(q);
         TraceLog(LOG_INFO, "DOCK z-%.0f ship %d (%.2f) tower %d (%.2f) inside %d block %d", static_cast<double>(back),

@@ -81,100 +81,140 @@ void DrawShots(const Game& game, const FrameView& view) {
     }
 }
 
+// The frame's view: the camera's centre moved by the deck's sway and the
+// screen shake, at the camera's scale.
+FrameView ViewOf(const Game& game, int width, int height, bool onDeck) {
+    FrameView view{static_cast<float>(width), static_cast<float>(height), game.viewZoom,
+                   Vector2{game.viewCenter.x, game.viewCenter.z}, Vector3{}};
+    if (onDeck) {
+        const Vector2 sway = frame::DeckSway(game.world->worldTime);
+        view.centre.x += sway.x;
+        view.centre.y += sway.y;
+    }
+    const Vector2 jolt = frame::ShakeOffset(game.shake, view.scale, game.clock);
+    view.centre.x += jolt.x;
+    view.centre.y += jolt.y;
+    view.centre3 = Vector3{view.centre.x, game.viewCenter.y, view.centre.y};
+    return view;
+}
+
+// The ground, the home settlement, the tower from outside, the camps and the
+// airship, bottom layer first; inside the tower its lit floor covers the ship.
+void DrawWorldLayers(const Game& game, const FrameView& view, Color tint, float altitudeFraction) {
+    const World& world = *game.world;
+    const Atmosphere& atmosphere = world.atmosphere;
+    const Vector2 c = view.centre;
+    const Vector3 c3 = view.centre3;
+    const float s = view.scale;
+    world.Draw2D(c, s, tint);
+    if (!game.inTower) game.home.DrawGround(c3, s, tint);
+    world.DrawTrees2D(c, s, tint);
+    world.DrawItems2D(c, s);
+    // The tower's shadow, roof and dock marker belong to the view from
+    // outside; inside, its lit floor is drawn further down instead.
+    if (!game.inTower) {
+        game.home.Draw(c3, s, tint);
+        if (game.tower.floorCount > 0) {
+            const float parallax = frame::TowerParallax(altitudeFraction);
+            game.tower.DrawShadow(c3, s, atmosphere);
+            game.tower.DrawExterior(c3, s, tint, parallax);
+            DrawTowerDockMarker(game, view, parallax);
+        }
+    }
+    game.DrawCamps(c3, s);
+    game.DrawMarauders(c3, s);
+    game.airship.DrawShadow(c3, s, atmosphere);
+    game.airship.DrawGondola(c3, s, atmosphere);
+    game.airship.DrawCanopyShadow(c3, s, atmosphere);
+    if (game.inTower) {
+        game.tower.DrawFloor(c3, s, tint);
+        game.tower.DrawLight(c3, s, atmosphere);
+    } else {
+        game.airship.DrawCanopy(c3, s, atmosphere);
+    }
+}
+
+// The whole scene into the capture target, cloud shadows, haze and fog over
+// it, then presented onto the screen.
+void DrawScene(Game& game, const FrameView& view, Vector2 playerPoint, float altitudeFraction) {
+    const Atmosphere& atmosphere = game.world->atmosphere;
+    const Color tint = frame::GroundTint(atmosphere.lightColor, altitudeFraction);
+    game.screenFx.BeginCapture();
+    ClearBackground(atmosphere.fogColor);
+    DrawWorldLayers(game, view, tint, altitudeFraction);
+    DrawPlayer(game, playerPoint, view.scale);
+    DrawShots(game, view);
+
+    game.screenFx.DrawAerial(game.world->worldTime, view.centre, view.scale);
+    DrawRectangle(0, 0, static_cast<int>(view.w), static_cast<int>(view.h),
+                  Fade(atmosphere.fogColor, frame::HazeAlpha(altitudeFraction)));
+    game.screenFx.DrawFog(atmosphere, view.scale);
+    game.screenFx.EndCapture();
+    PresentOpaque(game.screenFx);
+}
+
+// Falling snow and the frost rim over the presented scene.
+void DrawScreenWeather(Game& game, bool onDeck) {
+    const Atmosphere& atmosphere = game.world->atmosphere;
+    const float t = game.world->worldTime;
+    game.screenFx.DrawWeather(atmosphere, t);
+    const frame::FrostInputs frost{atmosphere.temperature, game.warmth, onDeck, game.airship.cabinTemp, game.gameOver};
+    game.screenFx.DrawFrost(frame::FrostIntensity(frost), t);
+}
+
+// The pistol's aim line from the figure to the pointer, while the player
+// walks free with the pistol and nothing covers the view.
+void DrawAimLine(const Game& game, Vector2 playerPoint, bool onDeck) {
+    if (!game.piloting && !game.inventoryOpen && !game.menu.open && !game.gameOver &&
+        game.weapon == WeaponKind::Pistol && !onDeck) {
+        DrawLineEx(playerPoint, game.input.mouse, 1.0f, Fade(WHITE, 0.55f));
+    }
+}
+
+// The interface in the UI space: the menu, else the map, else the HUD with
+// the inventory and the end overlay over it.
+void DrawInterface(Game& game, int windowWidth) {
+    BeginUiPass(windowWidth);
+    if (game.menu.open) {
+        game.menu.Draw(game.settings);
+    } else if (game.worldMap.open) {
+        game.worldMap.Draw(*game.world, game.home, game.tower, game.input.mouse);
+    } else {
+        game.DrawHud();
+        if (game.inventoryOpen) game.DrawInventory();
+        if (game.gameOver) DrawEndOverlay(frame::EndState{game.wonOverlay, game.settlementFroze, game.froze});
+    }
+    EndMode2D();
+}
+
+// Before any world: the backdrop and the main menu over it.
+void DrawWithoutWorld(Game& game, int width, int height) {
+    DrawMenuBackdrop(width, height);
+    BeginUiPass(width);
+    game.menu.Draw(game.settings);
+    EndMode2D();
+}
+
 }  // namespace
 
 void Game::Draw() {
     const int width = GetScreenWidth();
     const int height = GetScreenHeight();
-
     if (!world) {
-        DrawMenuBackdrop(width, height);
-        BeginUiPass(width);
-        menu.Draw(settings);
-        EndMode2D();
+        DrawWithoutWorld(*this, width, height);
         return;
     }
 
-    const Atmosphere& atmosphere = world->atmosphere;
-    const float t = world->worldTime;
     const float a = AirshipAltitudeFraction(airship.altitude);
     const bool onDeck = airship.OnDeck(player.feet);
-
-    FrameView view{static_cast<float>(width), static_cast<float>(height), viewZoom, Vector2{viewCenter.x, viewCenter.z},
-                   Vector3{}};
-    if (onDeck) {
-        const Vector2 sway = frame::DeckSway(t);
-        view.centre.x += sway.x;
-        view.centre.y += sway.y;
-    }
-    const Vector2 jolt = frame::ShakeOffset(shake, view.scale, clock);
-    view.centre.x += jolt.x;
-    view.centre.y += jolt.y;
-    view.centre3 = Vector3{view.centre.x, viewCenter.y, view.centre.y};
-    const Vector2 c = view.centre;
-    const Vector3 c3 = view.centre3;
-    const float s = view.scale;
-    const Color tint = frame::GroundTint(atmosphere.lightColor, a);
-
-    screenFx.BeginCapture();
-    ClearBackground(atmosphere.fogColor);
-    world->Draw2D(c, s, tint);
-    if (!inTower) home.DrawGround(c3, s, tint);
-    world->DrawTrees2D(c, s, tint);
-    world->DrawItems2D(c, s);
-    // The tower's shadow, roof and dock marker belong to the view from
-    // outside; inside, its lit floor is drawn further down instead.
-    if (!inTower) {
-        home.Draw(c3, s, tint);
-        if (tower.floorCount > 0) {
-            const float parallax = frame::TowerParallax(a);
-            tower.DrawShadow(c3, s, atmosphere);
-            tower.DrawExterior(c3, s, tint, parallax);
-            DrawTowerDockMarker(*this, view, parallax);
-        }
-    }
-    DrawCamps(c3, s);
-    DrawMarauders(c3, s);
-    airship.DrawShadow(c3, s, atmosphere);
-    airship.DrawGondola(c3, s, atmosphere);
-    airship.DrawCanopyShadow(c3, s, atmosphere);
-    if (inTower) {
-        tower.DrawFloor(c3, s, tint);
-        tower.DrawLight(c3, s, atmosphere);
-    } else {
-        airship.DrawCanopy(c3, s, atmosphere);
-    }
-
+    const FrameView view = ViewOf(*this, width, height, onDeck);
     const Vector3 eye = player.position();
     const Vector2 playerPoint = view.ProjectLifted(eye.x, eye.z, renderLift);
-    DrawPlayer(*this, playerPoint, s);
-    DrawShots(*this, view);
 
-    screenFx.DrawAerial(t, c, s);
-    DrawRectangle(0, 0, width, height, Fade(atmosphere.fogColor, frame::HazeAlpha(a)));
-    screenFx.DrawFog(atmosphere, s);
-    screenFx.EndCapture();
-    PresentOpaque(screenFx);
-
-    screenFx.DrawWeather(atmosphere, t);
-    const frame::FrostInputs frost{atmosphere.temperature, warmth, onDeck, airship.cabinTemp, gameOver};
-    screenFx.DrawFrost(frame::FrostIntensity(frost), t);
-
-    if (!piloting && !inventoryOpen && !menu.open && !gameOver && weapon == WeaponKind::Pistol && !onDeck) {
-        DrawLineEx(playerPoint, input.mouse, 1.0f, Fade(WHITE, 0.55f));
-    }
-
-    BeginUiPass(width);
-    if (menu.open) {
-        menu.Draw(settings);
-    } else if (worldMap.open) {
-        worldMap.Draw(*world, home, tower, input.mouse);
-    } else {
-        DrawHud();
-        if (inventoryOpen) DrawInventory();
-        if (gameOver) DrawEndOverlay(frame::EndState{wonOverlay, settlementFroze, froze});
-    }
-    EndMode2D();
+    DrawScene(*this, view, playerPoint, a);
+    DrawScreenWeather(*this, onDeck);
+    DrawAimLine(*this, playerPoint, onDeck);
+    DrawInterface(*this, width);
 }
 
 // The hover uses the frame's input record, the same mouse the clicks test.

@@ -7,6 +7,7 @@
 #include "game/game_hud_panels.h"
 #include "game/hud/hud_layout.h"
 #include "game/hud/inventory_view.h"
+#include "game/view/frame_layout.h"
 #include "game/view/ui_font.h"
 #include "world/streaming.h"
 #include "world/worldgen.h"
@@ -14,7 +15,7 @@
 namespace {
 
 void TextCentred(const char* text, int y, int size, Color colour) {
-    ui::Text(text, ui::CentredX(hud::kCentreX, ui::Measure(text, size)), y, size, colour);
+    ui::Text(text, ui::CentredX(frame::kUiCentreX, ui::Measure(text, size)), y, size, colour);
 }
 
 void DrawDebugOverlay(const Game& game) {
@@ -73,7 +74,7 @@ hud::PromptState hud::PromptStateOf(const Game& game) {
     hud::PromptState s{};
     s.piloting = game.piloting;
     s.aboard = game.aboard;
-    s.station = static_cast<int>(game.station);
+    s.station = game.station;
     s.bunkerCoal = game.airship.coal;
     s.inTower = game.inTower;
     if (game.inTower) {

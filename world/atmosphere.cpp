@@ -20,8 +20,8 @@ float Smooth(float v) {
 
 // Fog colour and distances mixed from the four biome presets by weight.
 struct FogMix {
-    float r, g, b;
-    float nearDist, farDist;
+    float r, g, b;            // fog colour channels, 0..255 as floats
+    float nearDist, farDist;  // world units where the fog begins and where it is full
 };
 
 void AddPreset(FogMix& mix, float weight, const cfg::AtmospherePreset& preset) {

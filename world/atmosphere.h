@@ -6,25 +6,25 @@
 #include "world/worldgen.h"
 
 struct Atmosphere {
-    Color fogColor;
-    float fogNear;
-    float fogFar;
-    float weatherIntensity;
-    float daylight;
-    Vector3 sunDir;
-    Vector3 moonDir;
-    Vector3 lightColor;
-    float timeOfDay;
-    float temperature;
+    Color fogColor;          // alpha 255: the frame's clear colour and haze, and the fog pass's
+    float fogNear;           // world units from the view centre where the fog begins
+    float fogFar;            // world units where the fog is full
+    float weatherIntensity;  // 0..1: snowfall and storm strength (natural weather never below 0.18)
+    float daylight;          // 0..1 light level: 1 by day, 0 at night
+    Vector3 sunDir;          // unit vector toward the sun, y up; below the horizon at night
+    Vector3 moonDir;         // -sunDir: the shadows' light while sunDir.y is below 0.04
+    Vector3 lightColor;      // r, g, b of the light, 0..1 each: white by day, orange at dusk, blue-grey at night
+    float timeOfDay;         // day fraction 0..1 from midnight: 0.25 sunrise, 0.5 noon; the HUD clock's hours / 24
+    float temperature;       // degrees C, -65..-30: the place's air; in World::atmosphere, World::temperature
 };
 
 namespace cfg {
 
 // Fog of one biome by clear day; the atmosphere mixes them by biome weight.
 struct AtmospherePreset {
-    Color fogColor;
-    float fogNear;
-    float fogFar;
+    Color fogColor;  // alpha 255
+    float fogNear;   // world units where the fog begins
+    float fogFar;    // world units where the fog is full
 };
 
 inline constexpr AtmospherePreset atmosphereGlacier{{200, 216, 230, 255}, 500.0f, 760.0f};

@@ -29,31 +29,31 @@ using Clock = double (*)();
 // One chunk's content before upload. The image (264 x 264 RGBA) belongs to
 // the content until UploadChunkTexture releases it.
 struct ChunkContent {
-    Image image;
-    std::vector<WorldItem> items;
-    std::vector<WorldCabinet> cabinets;
-    std::vector<WorldTree> trees;
-    std::vector<CollisionBox> walls;
+    Image image;                         // the chunk's ground picture, 264 x 264 RGBA
+    std::vector<WorldItem> items;        // as Chunk::items
+    std::vector<WorldCabinet> cabinets;  // as Chunk::cabinets
+    std::vector<WorldTree> trees;        // as Chunk::trees
+    std::vector<CollisionBox> walls;     // as Chunk::walls
     // Clock readings after sampling, terrain, scatter and settlements.
-    double sampled;
-    double terrained;
-    double scattered;
-    double settled;
+    double sampled;    // seconds, on the caller's clock
+    double terrained;  // seconds
+    double scattered;  // seconds
+    double settled;    // seconds
 };
 
 // The shared points of the terrain quads: position and lit colour of each.
 struct TerrainPoints {
-    std::vector<Vector3> positions;
-    std::vector<Color> colours;
+    std::vector<Vector3> positions;  // world units, one per grid point of the quads
+    std::vector<Color> colours;      // the lit colour of each point
 };
 
 // Working memory of a chunk build. Reused from build to build, it keeps its
 // capacity, so a build allocates nothing of the picture but the image it
 // hands out.
 struct ChunkScratch {
-    TopDownBaker baker;
-    std::vector<WorldSample> grid;
-    TerrainPoints points;
+    TopDownBaker baker;             // the picture being baked
+    std::vector<WorldSample> grid;  // the 47 x 47 terrain samples
+    TerrainPoints points;           // the terrain quads' shared points
 };
 
 // Object ids made by the chunk builder; frozen, they are saved.

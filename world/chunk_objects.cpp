@@ -22,10 +22,10 @@ enum class Scatter { Nothing, Boulder, Conifer, BareTree };
 
 // What grows or lies in one scatter cell, and the boulder's size when any.
 struct ScatterChoice {
-    Scatter kind;
-    float radius;
-    float height;
-    Color colour;
+    Scatter kind;  // what the cell holds
+    float radius;  // a boulder's, world units
+    float height;  // a boulder's, world units
+    Color colour;  // a boulder's
 };
 
 // floor(v / 11) as an int. Past about 3.7e8 chunks the cell leaves int's

@@ -21,13 +21,13 @@ constexpr float kPictureEnd = kChunkSize + kMapMargin;
 
 // The three cache groups around a settlement centre.
 struct CacheGroup {
-    uint64_t tag;
-    int angleDx, angleDz;
-    uint32_t angleSalt;
+    uint64_t tag;          // the top 16 bits of the group's cache ids
+    int angleDx, angleDz;  // the angle roll reads cell (sx + angleDx, sz + angleDz)
+    uint32_t angleSalt;    // the angle roll's salt, XORed with the seed
     // The distance roll of cache n reads cell (sx + distSignX n, sz + distSignZ n).
     int distSignX, distSignZ;
-    uint32_t distSalt;
-    float k0, k1;
+    uint32_t distSalt;  // the distance roll's salt, XORed with the seed
+    float k0, k1;       // distance from the centre: (k0 + k1 roll) plot spacings
 };
 
 constexpr CacheGroup kCacheGroups[3] = {
@@ -45,7 +45,7 @@ ItemType CacheItem(int group, int n) {
 
 // The chunk's square and the larger square its picture covers.
 struct ChunkArea {
-    float x0, z0;
+    float x0, z0;  // world x/z of the chunk's first corner
     bool Inside(float x, float z) const { return x0 <= x && x < x0 + kChunkSize && z0 <= z && z < z0 + kChunkSize; }
     bool InPicture(float x, float z) const {
         return x0 - kMapMargin <= x && x < x0 + kPictureEnd && z0 - kMapMargin <= z && z < z0 + kPictureEnd;
@@ -59,12 +59,13 @@ bool FitForRuin(const WorldGen& gen, const WorldSample& s, float x, float z) {
     return !(std::sqrt(dx * dx + dz * dz) / 3.0f > 0.85f);
 }
 
+// Where one chunk's ruins and caches go, and what they must skip.
 struct Placement {
-    const MapBuilder& builder;
-    const WorldGen& gen;
-    const std::unordered_set<uint64_t>& removed;
-    ChunkArea area;
-    std::vector<WorldItem>& items;
+    const MapBuilder& builder;                    // the chunk's picture
+    const WorldGen& gen;                          // the terrain under the plots
+    const std::unordered_set<uint64_t>& removed;  // objects not to list again
+    ChunkArea area;                               // the chunk's square
+    std::vector<WorldItem>& items;                // the chunk's lists, appended to
     std::vector<WorldCabinet>& cabinets;
     std::vector<CollisionBox>& walls;
 };

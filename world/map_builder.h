@@ -20,5 +20,5 @@ struct MapBuilder {
     // Unshaded triangles (0,1,2) and (0,2,3) straight to the baker.
     void PushQuad(const Vector3 positions[4], const Color colours[4]) const;
 
-    TopDownBaker* baker;
+    TopDownBaker* baker;  // where the triangles go; not owned
 };

@@ -14,7 +14,7 @@ public:
     float Fbm(float x, float y, int octaves, float lacunarity, float gain) const;
     float Ridged(float x, float y, int octaves, float lacunarity, float gain) const;
 
-    uint8_t perm[512];
+    uint8_t perm[512];  // the seed's shuffle of 0..255, written twice so a lookup never wraps
 };
 
 uint32_t NoiseHash(int x, int y, uint32_t seed);

@@ -29,8 +29,8 @@ constexpr uint64_t kCounterMask = 0x7FFFFu;
 
 // Loose-item loot of ruins: the first row whose limit the roll is below.
 struct LootRow {
-    float below;
-    ItemType item;
+    float below;    // the roll's limit, 0..1
+    ItemType item;  // what a roll below it gives
 };
 
 constexpr LootRow kLootTable[] = {
@@ -40,13 +40,13 @@ constexpr LootRow kLootTable[] = {
 
 // The running state of one ruin: its hash, its lists and its id counters.
 struct RuinBuild {
-    const MapBuilder& builder;
-    uint32_t rh;
-    std::vector<WorldItem>& items;
+    const MapBuilder& builder;      // the chunk's picture
+    uint32_t rh;                    // the ruin's hash: every roll and id starts from it
+    std::vector<WorldItem>& items;  // the chunk's lists, appended to
     std::vector<WorldCabinet>& cabinets;
-    const std::unordered_set<uint64_t>& removed;
-    uint32_t itemCounter = 0;
-    uint32_t cabinetCounter = 0;
+    const std::unordered_set<uint64_t>& removed;  // objects not to list again
+    uint32_t itemCounter = 0;                     // the next loose item's number within the ruin
+    uint32_t cabinetCounter = 0;                  // the next cabinet's number within the ruin
 
     float Roll(int y, uint32_t salt) const { return NoiseHash01(HashCoord(rh), y, salt); }
 
@@ -64,9 +64,9 @@ struct RuinBuild {
 
 // A wall side: where it starts, which way it runs and how long it is.
 struct WallSide {
-    float startX, startZ;
-    float dirX, dirZ;
-    float length;
+    float startX, startZ;  // world x/z of its start
+    float dirX, dirZ;      // unit direction along it
+    float length;          // world units
 };
 
 // Walls of both kinds; returns the highest wall top (the floor line when none).

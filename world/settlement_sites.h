@@ -9,12 +9,12 @@
 
 // One settlement cell's verdict. When valid is false every field is zero.
 struct SettlementSite {
-    bool valid;
-    int type;        // 0 village, 1 town, 2 city
-    Vector3 center;  // centre x, 0, centre z
-    float radius;
+    bool valid;        // a settlement stands here
+    int type;          // 0 village, 1 town, 2 city
+    Vector3 center;    // centre x, 0, centre z
+    float radius;      // world units
     int plots;         // plots per side of the square plot grid
-    float spacing;     // distance between plot centres
+    float spacing;     // world units between plot centres
     float plotChance;  // chance that a plot holds a ruin
 };
 
@@ -22,15 +22,15 @@ namespace cfg {
 
 // Everything that differs between a village, a town and a city.
 struct SettlementKind {
-    float radius;
-    int plots;
-    float spacing;
-    float plotChance;
+    float radius;      // world units
+    int plots;         // plots per side of the square plot grid
+    float spacing;     // world units between plot centres
+    float plotChance;  // chance that a plot holds a ruin
     // Ruin size: width = widthBase + widthRange * a, depth likewise with b,
     // height = heightBase + heightRange * d.
     float widthBase, widthRange;
     float heightBase, heightRange;
-    float collapseChance;
+    float collapseChance;  // chance that a ruin has fallen in
     // Spare parts, fuel and coal, and supplies cached at the centre.
     int cacheCounts[3];
 };

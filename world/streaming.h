@@ -9,8 +9,8 @@
 #include "world/world.h"
 
 struct ChunkCoord {
-    int x;
-    int z;
+    int x;  // chunk column (Chunk::cx)
+    int z;  // chunk row (Chunk::cz)
 };
 
 // The chunk number of a world coordinate, floor(v / 64), for the streaming,

@@ -29,9 +29,9 @@ public:
     // it) and leaves the baker empty until the next Begin.
     Image Finish();
 
-    std::vector<uint32_t> pixels;
-    Vector2 origin{};
-    float pixelsPerUnit = 0.0f;
-    int resolution = 0;
-    bool blend = false;
+    std::vector<uint32_t> pixels;  // RGBA, resolution x resolution, row by row from the origin's corner
+    Vector2 origin{};              // world x/z of the picture's first corner
+    float pixelsPerUnit = 0.0f;    // resolution over the baked square's side
+    int resolution = 0;            // pixels per side
+    bool blend = false;            // translucent triangles mix over the pixels instead of storing their alpha
 };

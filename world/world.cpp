@@ -17,8 +17,8 @@ int WeatherFromEnvironment(int weather) {
     const char* name = std::getenv("KIRN_WEATHER");
     if (name != nullptr) {
         struct Named {
-            const char* name;
-            int weather;
+            const char* name;  // KIRN_WEATHER's text, case and all
+            int weather;       // the override it gives
         };
         static const Named kNamed[] = {
             {"storm", 2}, {"rain", 3}, {"thunder", 4}, {"snow", 5}, {"blizzard", 6}, {"clear", 1},

@@ -19,29 +19,29 @@ struct ChunkScratch;
 
 // A loose item lying on the ground (ruin loot, caches).
 struct WorldItem {
-    uint64_t id;
-    Vector3 position;
-    ItemType type;
+    uint64_t id;       // object id; into removedIds once picked up
+    Vector3 position;  // world units; y where it rests
+    ItemType type;     // what is picked up
 };
 
 // A searchable cabinet inside a ruin.
 struct WorldCabinet {
-    uint64_t id;
-    Vector3 position;
+    uint64_t id;       // object id; into removedIds once searched
+    Vector3 position;  // world units, inside its ruin
 };
 
 // A tree; felled trees stay listed and are skipped through World::removedIds.
 struct WorldTree {
-    uint64_t id;
-    Vector3 position;
-    float scale;
-    bool conifer;
+    uint64_t id;       // object id; into removedIds once felled
+    Vector3 position;  // world units; y is the terrain height
+    float scale;       // drawing size factor
+    bool conifer;      // a conifer; otherwise a bare tree
 };
 
 // An axis-aligned wall box of a ruin.
 struct CollisionBox {
-    Vector3 min;
-    Vector3 max;
+    Vector3 min;  // lowest corner, world units
+    Vector3 max;  // highest corner, world units
 };
 
 // Side of a chunk's square in world units.
@@ -51,14 +51,14 @@ inline constexpr float kChunkSize = 64.0f;
 // objects generated on it. World::Update creates it with only cx and cz set;
 // World::BuildChunk fills the rest.
 struct Chunk {
-    int cx;
-    int cz;
-    Texture2D mapTexture{};
-    std::vector<WorldItem> items;
-    std::vector<WorldCabinet> cabinets;
-    std::vector<WorldTree> trees;
-    std::vector<CollisionBox> walls;
-    bool built = false;
+    int cx;                              // chunk column: covers x from 64 cx to 64 cx + 64
+    int cz;                              // chunk row: covers z from 64 cz to 64 cz + 64
+    Texture2D mapTexture{};              // the ground seen from above with a 12-unit margin, 3 px per unit; id 0: none
+    std::vector<WorldItem> items;        // loose items on the ground; a picked-up one is erased
+    std::vector<WorldCabinet> cabinets;  // cabinets in ruins; searched ones stay listed
+    std::vector<WorldTree> trees;        // felled ones stay listed
+    std::vector<CollisionBox> walls;     // ruin walls for walking, shots and sight
+    bool built = false;                  // BuildChunk has finished; cleared when the texture is released
 };
 
 // A World::Update budget that builds every missing chunk in range at once.
@@ -101,7 +101,8 @@ public:
     bool LineOfSight(Vector3 from, Vector3 to) const;
     bool NearestSettlement(Vector3 position, float radius, struct SettlementInfo& out) const;
     void CollectSettlements(Vector3 position, float radius, std::vector<struct SettlementInfo>& out) const;
-    // The nearest ground item (within 6.5) or unsearched cabinet (within 7.5).
+    // The nearest ground item or unsearched cabinet, each within its own
+    // reach (world_queries.cpp); all zero when there is none.
     struct Interaction NearestInteraction(Vector3 position) const;
     ItemType PeekCabinet(uint64_t id) const;
     ItemType SearchCabinet(uint64_t id);
@@ -118,16 +119,20 @@ public:
     void DrawItems2D(Vector2 centre, float scale) const;
     // ---- end of queries, searches and drawing ----
 
-    std::unordered_map<uint64_t, Chunk> chunks;
-    WorldGen gen;
-    Noise weatherNoise;
-    Atmosphere atmosphere;
-    float worldTime;
-    float temperature;
-    int renderDistance;
-    float timeOfDayBase;
-    int weatherOverride;
-    std::unordered_set<uint64_t> removedIds;
+    std::unordered_map<uint64_t, Chunk> chunks;  // built chunks by Key(cx, cz), kept to renderDistance + 1
+    WorldGen gen;                                // the seed's terrain: heights, biomes, the seed itself
+    Noise weatherNoise;                          // drives the natural weather over worldTime
+    Atmosphere atmosphere;                       // light and weather at the last focus, with the eased temperature
+    // The clocks: worldTime counts the world's seconds; the time of day,
+    // Atmosphere::timeOfDay, is worldTime / cfg::dayLength + timeOfDayBase
+    // wrapped to 0..1. The air's temperature is eased so that crossing a
+    // biome's border does not make it jump.
+    float worldTime;      // seconds of game time since the world began (0 when new); saved
+    float temperature;    // degrees C: eased toward the focus's air each Update, copied into atmosphere.temperature
+    int renderDistance;   // chunks, 4..12: radius of the square built around the focus chunk
+    float timeOfDayBase;  // day fraction 0..1 at worldTime 0: 0.3 (morning), or KIRN_TIME's
+    int weatherOverride;  // 0 natural weather; 1 clear, 2 storm, 3 rain, 4 thunder, 5 snow, 6 blizzard
+    std::unordered_set<uint64_t> removedIds;  // felled, taken and searched objects; saved, never pruned
 
 private:
     // The clock is summed in double precision: a float sum of ~8 ms steps

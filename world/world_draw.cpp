@@ -19,10 +19,10 @@ constexpr float kItemMargin = 30.0f;
 
 // The view of one draw call: screen size, view centre and pixels per unit.
 struct View {
-    float halfW, halfH;
-    float width, height;
-    Vector2 centre;
-    float scale;
+    float halfW, halfH;   // pixels: the screen centre
+    float width, height;  // pixels of the screen
+    Vector2 centre;       // world x/z drawn at the screen centre
+    float scale;          // pixels per world unit
 
     Vector2 Project(Vector3 p) const { return GroundToScreen(Vector2{halfW, halfH}, centre, scale, p.x, p.z); }
     bool Visible(Vector2 s, float margin) const {
@@ -49,7 +49,7 @@ Color Tinted(Color tint, int kR, int kG, int kB) {
 
 // One tier of a conifer, heights as fractions of the tree's height t.
 struct ConiferTier {
-    float base, apex, width;
+    float base, apex, width;  // base and apex as fractions of the height t, width of the width w
 };
 constexpr ConiferTier kConiferTiers[3] = {{0.02f, 0.5f, 1.0f}, {0.26f, 0.76f, 0.78f}, {0.5f, 1.0f, 0.55f}};
 

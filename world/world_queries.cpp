@@ -22,7 +22,7 @@ constexpr int kInteractionSpan = 2;
 
 // An inclusive square of chunk coordinates.
 struct ChunkRange {
-    int x0, x1, z0, z1;
+    int x0, x1, z0, z1;  // chunk coordinates, both ends included
 
     double Count() const { return (static_cast<double>(x1) - x0 + 1.0) * (static_cast<double>(z1) - z0 + 1.0); }
 };
@@ -56,10 +56,10 @@ template <typename T>
 struct NearestScan {
     explicit NearestScan(float start) : best(start) {}
 
-    T result{};
-    float best;
-    const Chunk* bestChunk = nullptr;
-    bool crossChunkTie = false;
+    T result{};                        // the best so far; all zero while none
+    float best;                        // its distance, as the caller measures it; the limit while none
+    const Chunk* bestChunk = nullptr;  // the chunk that holds it
+    bool crossChunkTie = false;        // another chunk offered the same distance
 
     bool Offer(const Chunk& chunk, float distance) {
         if (distance < best) {

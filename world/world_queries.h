@@ -10,20 +10,22 @@ struct SettlementInfo {
     uint64_t key;      // packed 700-unit cell (sx, sz): the settlement's id
     Vector3 position;  // centre x, terrain height there, centre z
     int type;          // 0 village, 1 town, 2 city
-    float radius;
+    float radius;      // world units: 24.75 village, 55 town, 96.25 city
 };
 
 // What an Interaction's kind says it is.
-inline constexpr int kInteractionNone = 0;
-inline constexpr int kInteractionItem = 1;  // an item lying on the ground
-inline constexpr int kInteractionCabinet = 2;
+enum InteractionKind : int {
+    kInteractionNone = 0,
+    kInteractionItem = 1,  // an item lying on the ground
+    kInteractionCabinet = 2,
+};
 
 // The object the player would act on; all zero (kInteractionNone) for none.
 struct Interaction {
-    int kind;
-    uint64_t id;
-    ItemType itemType;  // the item's type; None for a cabinet
-    Vector3 position;
+    InteractionKind kind;  // an item, a cabinet, or none
+    uint64_t id;           // the object's id, as removedIds holds it
+    ItemType itemType;     // the item's type; None for a cabinet
+    Vector3 position;      // where it is, world units
 };
 
 // The fixed loot of a cabinet, decided by its id alone.

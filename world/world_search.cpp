@@ -17,15 +17,15 @@ namespace {
 
 // Settlement words of FindBiome and the types they ask for.
 struct SettlementWord {
-    const char* word;
-    int type;
+    const char* word;  // as a FindBiome name holds it
+    int type;          // SettlementInfo::type: 0 village, 1 town, 2 city
 };
 constexpr SettlementWord kSettlementWords[] = {{"village", 0}, {"town", 1}, {"city", 2}};
 
 // Biome prefixes of FindBiome, tested in this order.
 struct BiomePrefix {
-    const char* prefix;
-    Biome biome;
+    const char* prefix;  // a FindBiome name's start
+    Biome biome;         // the biome it asks for
 };
 constexpr BiomePrefix kBiomePrefixes[] = {{"glacier_", Biome::Glacier},
                                           {"plain_", Biome::SnowPlain},

@@ -12,14 +12,14 @@ enum class Biome : int {
 };
 
 struct WorldSample {
-    float height;
-    float glacier;
-    float plain;
-    float hills;
-    float mountain;
-    float snow;
-    float water;
-    Biome biome;
+    float height;    // terrain height, world units (low ground lies under water)
+    float glacier;   // biome weight 0..1; the four weights sum to 1
+    float plain;     // biome weight 0..1
+    float hills;     // biome weight 0..1
+    float mountain;  // biome weight 0..1
+    float snow;      // snow cover 0..1 (1 - 0.15 mountain), laid on the ruins
+    float water;     // 0..1: the largest of the sea, lake and river masks
+    Biome biome;     // the biome of the largest weight
 };
 
 // Debug name of a biome; "Unknown" for any value outside the enumeration.
@@ -33,8 +33,8 @@ Biome DominantBiome(float glacier, float plain, float hills, float mountain);
 class WorldGen {
 public:
     struct Masks {
-        float glacier, plain, hills, mountain;
-        float sea, lake, river, water;
+        float glacier, plain, hills, mountain;  // biome weights 0..1, summing to 1
+        float sea, lake, river, water;          // water masks 0..1; water is the largest of the other three
     };
 
     explicit WorldGen(uint32_t seed);
@@ -45,11 +45,11 @@ public:
     float Height(float x, float z) const;
     Biome BiomeAt(float x, float z) const;
 
-    uint32_t seed;
-    Noise terrainNoise;
-    Noise detailNoise;
-    Noise mountainNoise;
-    Noise glacierNoise;
-    Noise waterNoise;
-    Noise riverNoise;
+    uint32_t seed;        // the world's seed; the tower and the map read it too
+    Noise terrainNoise;   // hills mask; base, hills, glacier and mountain heights
+    Noise detailNoise;    // small-scale height detail
+    Noise mountainNoise;  // mountain mask and ridged mountain height
+    Noise glacierNoise;   // glacier mask
+    Noise waterNoise;     // sea and lake masks
+    Noise riverNoise;     // river mask
 };

@@ -28,28 +28,28 @@ inline constexpr float fxFrostThreshold = 0.01f;
 // default vertex shader. The game uses DefaultScreenFxSources; tests may hand
 // in a broken one to see its feature switched off.
 struct ScreenFxSources {
-    const char* fxaa;
-    const char* fog;
-    const char* aerial;
-    const char* frost;
+    const char* fxaa;    // the smoothing of the presented frame
+    const char* fog;     // distance fog around the view centre
+    const char* aerial;  // drifting cloud shadows
+    const char* frost;   // the frost rim at the screen's edges
 };
 ScreenFxSources DefaultScreenFxSources();
 
 // Size of the capture targets for a window size.
 struct FxTargetSize {
-    int width;
-    int height;
+    int width;   // pixels, at least cfg::fxMinWidth
+    int height;  // pixels, at least cfg::fxMinHeight
 };
 FxTargetSize FxTargetSizeFor(int windowWidth, int windowHeight);
 
 // Uniforms of the fog pass for an atmosphere on a target of the given size.
 struct FogUniforms {
-    float color[4];
-    Vector2 center;
-    Vector2 screen;
-    float start;
-    float end;
-    float pixelsPerUnit;
+    float color[4];       // the fog colour, 0..1, and its opacity at full fog
+    Vector2 center;       // the view centre as a fraction of the target, (0.5, 0.5)
+    Vector2 screen;       // pixels of the capture target
+    float start;          // world units from the centre where the fog begins
+    float end;            // world units where it is full
+    float pixelsPerUnit;  // the view's scale
 };
 FogUniforms FogUniformsFor(const Atmosphere& atmosphere, float pixelsPerUnit, int width, int height);
 
@@ -59,22 +59,22 @@ float FrostUniform(float intensity);
 
 // One frame's snowfall for a weather intensity: count 0 means no snow.
 struct SnowPass {
-    float weather;
-    int count;
-    float vx;
-    float vy;
-    bool streaks;
+    float weather;  // the weather intensity it was made for, 0..1
+    int count;      // particles this frame; 0: no snow
+    float vx;       // screen pixels per second across, before each particle's own factor
+    float vy;       // screen pixels per second down, likewise
+    bool streaks;   // a blizzard's streaks instead of flakes
 };
 SnowPass SnowPassFor(float weather);
 
 // Where and how one particle is drawn: a streak from position to tail with the
 // given width, or a flake of the given radius at position.
 struct SnowParticle {
-    Vector2 position;
-    Vector2 tail;
-    float width;
-    float radius;
-    Color colour;
+    Vector2 position;  // screen pixels
+    Vector2 tail;      // screen pixels: a streak's other end
+    float width;       // pixels of a streak's line
+    float radius;      // pixels of a flake
+    Color colour;      // faded by the particle's own alpha
 };
 // Particle `index` of a pass at a time, on a screen of the given size (> 0).
 SnowParticle SnowParticleAt(const SnowPass& pass, int index, float time, float screenWidth, float screenHeight);
@@ -104,27 +104,29 @@ public:
     void DrawWeather(const Atmosphere& atmosphere, float time);
     void DrawFrost(float intensity, float time);
 
-    RenderTexture2D scene{};
-    RenderTexture2D post{};
-    Texture2D white{};
-    int width = 0;   // pixels of the capture targets (not the window's)
-    int height = 0;  // pixels of the capture targets (not the window's)
-    Shader fxaaShader{};
-    bool fxaaEnabled = false;
-    int locTexel = -1;
-    Shader fogShader{};
-    int locFogColor = -1;
-    int locFogCenter = -1;
-    int locFogScreen = -1;
-    int locFogStart = -1;
-    int locFogEnd = -1;
-    int locFogPixelsPerUnit = -1;
-    Shader aerialShader{};
-    int locAerialTime = -1;
-    int locAerialCamera = -1;
-    int locAerialScreen = -1;
-    int locAerialPixelsPerUnit = -1;
-    Shader frostShader{};
-    int locFrostIntensity = -1;
-    int locFrostTime = -1;
+    RenderTexture2D scene{};  // the captured scene; id 0 when it failed or no window
+    RenderTexture2D post{};   // the smoothing pass's second target; id 0 skips smoothing
+    Texture2D white{};        // one white pixel that the full-screen shaders are drawn with
+    int width = 0;            // pixels of the capture targets (not the window's)
+    int height = 0;           // pixels of the capture targets (not the window's)
+    // Each shader with the locations of its uniforms; id 0 or a location of
+    // -1 (not found) switches off only that shader or that uniform.
+    Shader fxaaShader{};              // smoothing of the presented frame
+    bool fxaaEnabled = false;         // the player's setting
+    int locTexel = -1;                // one pixel's size in texture coordinates
+    Shader fogShader{};               // distance fog
+    int locFogColor = -1;             // FogUniforms::color
+    int locFogCenter = -1;            // FogUniforms::center
+    int locFogScreen = -1;            // FogUniforms::screen
+    int locFogStart = -1;             // FogUniforms::start
+    int locFogEnd = -1;               // FogUniforms::end
+    int locFogPixelsPerUnit = -1;     // FogUniforms::pixelsPerUnit
+    Shader aerialShader{};            // cloud shadows
+    int locAerialTime = -1;           // world time, seconds
+    int locAerialCamera = -1;         // the view centre, world x/z
+    int locAerialScreen = -1;         // pixels of the capture target
+    int locAerialPixelsPerUnit = -1;  // the view's scale
+    Shader frostShader{};             // frost rim
+    int locFrostIntensity = -1;       // 0..1
+    int locFrostTime = -1;            // world time, seconds
 };

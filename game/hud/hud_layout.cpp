@@ -153,11 +153,11 @@ HudLine PromptText(const PromptState& s) {
     HudLine prompt;
     if (s.piloting) {
         prompt = Copy("[E] Отпустить штурвал   W/S тяга   A/D поворот");
-    } else if (s.station == 1) {
+    } else if (s.station == AirshipStation::Helm) {
         prompt = Copy("[E] Встать к штурвалу");
-    } else if (s.station == 2) {
+    } else if (s.station == AirshipStation::Furnace) {
         prompt = Copy("[E] Накормить печь (уголь или дрова)");
-    } else if (s.station == 3) {
+    } else if (s.station == AirshipStation::CoalBunker) {
         prompt = FormatHudLine("[E] Взять уголь (%d)   [F] Вернуть уголь", s.bunkerCoal);
     } else if (s.inTower && s.onStairs) {
         prompt = Copy("[E] Наверх   [F] Вниз");

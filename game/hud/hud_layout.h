@@ -3,11 +3,14 @@
 #pragma once
 #include <array>
 
+#include "actors/airship.h"
 #include "actors/settlement.h"
 #include "game/rules/fuel_goal.h"
 #include "game/rules/items.h"
 #include "game/rules/weapons.h"
+#include "game/view/frame_layout.h"
 #include "raylib.h"
+#include "world/world_queries.h"
 
 // A formatted HUD text in a fixed buffer: formatting it allocates nothing.
 struct HudLine {
@@ -23,10 +26,9 @@ namespace hud {
 
 inline constexpr int kFuelGoalMinutes = static_cast<int>(cfg::kWinFuelSeconds / 60.0f);
 
-// The left margin of the goal, debug, airship, warning and help lines, and
-// the column the prompt, status line and compass are centred on.
+// The left margin of the goal, debug, airship, warning and help lines; the
+// prompt, status line and compass are centred on frame::kUiCentreX.
 inline constexpr int kLeftX = 24;
-inline constexpr float kCentreX = 800.0f;
 
 // ---- Goal line ----
 inline constexpr int kGoalLineY = 20;
@@ -116,7 +118,7 @@ inline constexpr int kShipLineSize = 20;
 inline constexpr Color kShipLineColour{238, 210, 160, 255};
 inline constexpr float kCompassMinDistance = 40.0f;
 // The disc clears the airship line, which runs across the top of the screen.
-inline constexpr Vector2 kCompassCentre{kCentreX, 102.0f};
+inline constexpr Vector2 kCompassCentre{frame::kUiCentreX, 102.0f};
 inline constexpr float kCompassRadius = 30.0f;
 inline constexpr int kCompassLabelY = 136;
 inline constexpr int kCompassLabelSize = 16;
@@ -142,11 +144,10 @@ float CompassPulse(float clock);
 inline constexpr int kPromptY = 792;
 inline constexpr int kPromptSize = 22;
 inline constexpr Color kPromptColour{255, 244, 220, 255};
-// Station numbers as the airship names them: 0 none, 1 helm, 2 furnace, 3 coal bunker.
 struct PromptState {
     bool piloting;
     bool aboard;
-    int station;
+    AirshipStation station;
     int bunkerCoal;
     bool inTower;
     bool onStairs;
@@ -160,7 +161,7 @@ struct PromptState {
     float homeDistanceSq;
     bool nearBoarding;
     bool axeNearTree;
-    int targetKind;
+    InteractionKind targetKind;
     ItemType targetItem;
 };
 HudLine PromptText(const PromptState& s);

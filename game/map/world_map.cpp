@@ -127,8 +127,8 @@ std::vector<MapMarker> CollectMapMarkers(const World& world, Vector2 home, const
     std::vector<SettlementInfo> found;
     world.CollectSettlements(Vector3{home.x, 0.0f, home.y}, cfg::kMapHalfSpan, found);
     struct Ranked {
-        MapMarker marker;
-        float distance;
+        MapMarker marker;  // a settlement's landmark
+        float distance;    // world units from home, x/z
     };
     std::vector<Ranked> settlements;
     for (const SettlementInfo& s : found) {

@@ -23,17 +23,17 @@ enum class MapMarkerKind : int {
 
 // One landmark on the map.
 struct MapMarker {
-    Vector2 position;  // world x/z
-    MapMarkerKind kind;
-    std::string label;  // empty: the kind's name
-    float radius;       // world units; 0 draws no ring
+    Vector2 position;    // world x/z
+    MapMarkerKind kind;  // how it is drawn and named
+    std::string label;   // empty: the kind's name
+    float radius;        // world units; 0 draws no ring
 };
 
 // Which markers the mouse lights up in one frame: every marker that became the
 // nearest so far (within 18 px) is highlighted; the last of them is hovered.
 struct MapHover {
     std::vector<bool> highlighted;  // per marker, in list order
-    int hovered = -1;
+    int hovered = -1;               // the last highlighted marker's index; -1: none
 };
 
 // The map window. It keeps its picture and landmarks between openings and
@@ -66,12 +66,12 @@ public:
     void DrawMarker(const MapMarker& marker, const Rectangle& field, bool highlighted) const;
     void DrawSidebar(const Rectangle& window, Vector2 home, int hovered) const;
 
-    bool open = false;
-    uint32_t seed = 0;
-    bool built = false;
-    Vector2 center = {0.0f, 0.0f};
-    Texture2D terrain{};
-    std::vector<MapMarker> markers;
+    bool open = false;               // the window is shown
+    uint32_t seed = 0;               // the world seed the picture was built for
+    bool built = false;              // a picture and landmarks exist for seed and center
+    Vector2 center = {0.0f, 0.0f};   // world x/z of the picture's centre: the home when it was built
+    Texture2D terrain{};             // the shaded terrain picture; id 0 without a window
+    std::vector<MapMarker> markers;  // the landmarks: home, tower, then settlements nearest first
 };
 
 // Side of the square terrain picture, in pixels.

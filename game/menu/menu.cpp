@@ -240,7 +240,8 @@ Rectangle Menu::SeedField() {
     return {580.0f, 372.0f, 440.0f, 54.0f};
 }
 
-// Centred on 800, 16 px apart, each wide enough for "В главное меню".
+// Centred on the UI's centre line, 16 px apart, each wide enough for
+// "В главное меню".
 Rectangle Menu::ExitButton(int index) const {
     const float x0 = page == Page::Pause ? 484.0f : 592.0f;
     return {x0 + 216.0f * static_cast<float>(index), 485.0f, 200.0f, 48.0f};
@@ -332,19 +333,35 @@ void Menu::NoteHand(const FrameInput& input, Vector2 mouse) {
 
 MenuAction Menu::UpdatePage(GameSettings& settings, const FrameInput& input, Vector2 mouse) {
     const std::span<const Row> rows = Rows(page);
-    const int count = static_cast<int>(rows.size());
-
     if (page == Page::NewWorld) {
-        for (int c : input.typed) {
-            if (c >= '0' && c <= '9' && static_cast<int>(seedText.size()) < kSeedDigits) {
-                seedText.push_back(static_cast<char>(c));
-            }
-        }
-        if (input.Pressed(KEY_BACKSPACE) && !seedText.empty()) {
-            seedText.pop_back();
+        TypeSeed(input);
+    }
+    StepSelection(input, static_cast<int>(rows.size()));
+    if (page == Page::Settings && DragSlider(settings, input, mouse)) {
+        return MenuAction::None;
+    }
+    const bool hovering = HoverRows(mouse, static_cast<int>(rows.size()));
+    if (page == Page::Settings && SettingsArrows(settings, input)) {
+        return MenuAction::None;
+    }
+    if ((input.leftPressed && hovering) || MenuActivated(input)) {
+        return Activate(settings, ActionAt(rows, selected));
+    }
+    return MenuAction::None;
+}
+
+void Menu::TypeSeed(const FrameInput& input) {
+    for (int c : input.typed) {
+        if (c >= '0' && c <= '9' && static_cast<int>(seedText.size()) < kSeedDigits) {
+            seedText.push_back(static_cast<char>(c));
         }
     }
+    if (input.Pressed(KEY_BACKSPACE) && !seedText.empty()) {
+        seedText.pop_back();
+    }
+}
 
+void Menu::StepSelection(const FrameInput& input, int count) {
     if (input.Pressed(KEY_DOWN) || input.Pressed(KEY_TAB)) {
         selected = (selected + 1) % count;
         WaitForHand();
@@ -353,22 +370,25 @@ MenuAction Menu::UpdatePage(GameSettings& settings, const FrameInput& input, Vec
         selected = (selected + count - 1) % count;
         WaitForHand();
     }
+}
 
-    if (page == Page::Settings) {
-        if (input.leftPressed && Inside(mouse, kSliderHit)) {
-            draggingSlider = true;
-            selected = RowIndex(Page::Settings, RowAction::RenderDistance);
-        }
-        if (input.leftDown && draggingSlider) {
-            const float t = std::clamp((mouse.x - kSliderTrack.x) / kSliderTrack.width, 0.0f, 1.0f);
-            settings.renderDistance = cfg::kMinRenderDistance + static_cast<int>(std::lroundf(kSliderSteps * t));
-            return MenuAction::None;
-        }
-        if (!input.leftDown) {
-            draggingSlider = false;
-        }
+bool Menu::DragSlider(GameSettings& settings, const FrameInput& input, Vector2 mouse) {
+    if (input.leftPressed && Inside(mouse, kSliderHit)) {
+        draggingSlider = true;
+        selected = RowIndex(Page::Settings, RowAction::RenderDistance);
     }
+    if (input.leftDown && draggingSlider) {
+        const float t = std::clamp((mouse.x - kSliderTrack.x) / kSliderTrack.width, 0.0f, 1.0f);
+        settings.renderDistance = cfg::kMinRenderDistance + static_cast<int>(std::lroundf(kSliderSteps * t));
+        return true;
+    }
+    if (!input.leftDown) {
+        draggingSlider = false;
+    }
+    return false;
+}
 
+bool Menu::HoverRows(Vector2 mouse, int count) {
     bool hovering = false;
     for (int i = 0; hoverLive && i < count; ++i) {
         const Rectangle item = page == Page::Settings ? SettingRow(i) : MenuButton(page, i);
@@ -377,29 +397,26 @@ MenuAction Menu::UpdatePage(GameSettings& settings, const FrameInput& input, Vec
             hovering = true;
         }
     }
+    return hovering;
+}
 
-    if (page == Page::Settings) {
-        const bool left = input.Pressed(KEY_LEFT);
-        const bool right = input.Pressed(KEY_RIGHT);
-        const RowAction row = ActionAt(rows, selected);
-        if (row == RowAction::Resolution && (left || right)) {
-            OpenResolutionDropdown(settings);
-            return MenuAction::None;
+bool Menu::SettingsArrows(GameSettings& settings, const FrameInput& input) {
+    const bool left = input.Pressed(KEY_LEFT);
+    const bool right = input.Pressed(KEY_RIGHT);
+    const RowAction row = ActionAt(kSettingLabels, selected);
+    if (row == RowAction::Resolution && (left || right)) {
+        OpenResolutionDropdown(settings);
+        return true;
+    }
+    if (AdjustableRow(row)) {
+        if (left) {
+            Adjust(settings, -1);
         }
-        if (AdjustableRow(row)) {
-            if (left) {
-                Adjust(settings, -1);
-            }
-            if (right) {
-                Adjust(settings, +1);
-            }
+        if (right) {
+            Adjust(settings, +1);
         }
     }
-
-    if ((input.leftPressed && hovering) || MenuActivated(input)) {
-        return Activate(settings, ActionAt(rows, selected));
-    }
-    return MenuAction::None;
+    return false;
 }
 
 MenuAction Menu::Activate(GameSettings& settings, RowAction action) {

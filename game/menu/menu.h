@@ -187,7 +187,22 @@ private:
     // Judges the frame's pointer against the last frame's: the hand moved
     // it, or the window moved under it, or nothing happened.
     void NoteHand(const FrameInput& input, Vector2 mouse);
+    // The page's input, step by step; the slider's drag and the arrows that
+    // open the resolution list end the frame's input.
     MenuAction UpdatePage(GameSettings& settings, const FrameInput& input, Vector2 mouse);
+    // Typed digits and Backspace into the seed on the new-world page.
+    void TypeSeed(const FrameInput& input);
+    // Down or Tab, then Up, move the highlight round the page's count rows.
+    void StepSelection(const FrameInput& input, int count);
+    // The render-distance slider on the settings page; true while it is
+    // dragged, which takes the frame.
+    bool DragSlider(GameSettings& settings, const FrameInput& input, Vector2 mouse);
+    // Highlights the row under the pointer, once hover is live; true when the
+    // pointer is over one.
+    bool HoverRows(Vector2 mouse, int count);
+    // Left and Right on the settings page: step the highlighted setting, or
+    // open the resolution list (true, which takes the frame).
+    bool SettingsArrows(GameSettings& settings, const FrameInput& input);
     // The action of row `index`, None outside the rows.
     static RowAction ActionAt(std::span<const Row> rows, int index);
     // Does what the row's action says; the one place each action is handled.

@@ -15,8 +15,6 @@ using RowAction = Menu::RowAction;
 
 constexpr std::array<const char*, 3> kWindowModeNames{"Оконный", "Без рамки", "Полный экран"};
 
-constexpr float kCentreX = 800.0f;
-
 constexpr Color kTitle{190, 182, 166, 255};
 constexpr Color kHint{150, 142, 128, 255};
 constexpr Color kNotice{222, 208, 178, 255};
@@ -30,7 +28,7 @@ constexpr Color kAccent{232, 206, 150, 255};
 constexpr float kKnobY = 281.0f;
 
 void CentredText(const char* text, int y, int size, Color colour) {
-    ui::Text(text, ui::CentredX(kCentreX, ui::Measure(text, size)), y, size, colour);
+    ui::Text(text, ui::CentredX(frame::kUiCentreX, ui::Measure(text, size)), y, size, colour);
 }
 
 void RoundedPanel(Rectangle r, float roundness, int segments, Color fill, Color outline) {

@@ -21,19 +21,19 @@ float HazeAlpha(float altitudeFraction);
 float TowerParallax(float altitudeFraction);
 
 struct FrostInputs {
-    float airTemperature;
-    float warmth;
-    bool onDeck;
-    float cabinTemp;
-    bool gameOver;
+    float airTemperature;  // degrees C, the atmosphere's eased air
+    float warmth;          // the player's warmth need, 0..100
+    bool onDeck;           // the player's feet are on the airship's deck
+    float cabinTemp;       // degrees C of the airship's cabin
+    bool gameOver;         // any end shows full frost
 };
 float FrostIntensity(const FrostInputs& in);
 
 // The player figure: its size in pixels and its facing on screen.
 float FigureSize(float scale);
 struct FigureAxes {
-    Vector2 forward;
-    Vector2 side;
+    Vector2 forward;  // unit screen direction the figure faces
+    Vector2 side;     // unit screen direction across: forward turned a quarter turn clockwise
 };
 // From the x and z of the player's forward; no facing means up the screen.
 FigureAxes FigureAxesFor(float fx, float fz);
@@ -46,9 +46,9 @@ float TraceFade(float life);
 float FlashAlpha(float flashTimer);
 
 struct EndState {
-    bool won;
-    bool settlementFroze;
-    bool froze;
+    bool won;              // the settlement was saved
+    bool settlementFroze;  // the settlement's survivors froze
+    bool froze;            // the player froze to death; none of the three: killed
 };
 const char* EndTitle(const EndState& s);
 const char* EndHint(bool won);
@@ -57,14 +57,17 @@ const char* EndHint(bool won);
 // to the window by width.
 inline constexpr int kUiWidth = 1600;
 inline constexpr int kUiHeight = 900;
+// The UI space's vertical centre line, UI pixels: centred texts and the
+// compass stand on it.
+inline constexpr float kUiCentreX = static_cast<float>(kUiWidth) / 2.0f;
 // The UI pass's zoom: window width over 1600, 1 when the width is not positive.
 float UiScale(int windowWidth);
 
 // Rows of the two-band backdrop behind the main menu with no world.
 struct Backdrop {
-    int skyHeight;
-    int groundTop;
-    int groundHeight;
+    int skyHeight;     // window pixels of the sky band from the top
+    int groundTop;     // window row where the snow band begins
+    int groundHeight;  // window pixels of the snow band
 };
 Backdrop BackdropFor(int windowHeight);
 

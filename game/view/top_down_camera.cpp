@@ -27,7 +27,7 @@ void TopDownCamera::SetTarget(Vector3 p, float zoomTo) {
     zoomTarget = zoomTo;
 }
 
-void TopDownCamera::SetView(float yawTo, float /*second*/) {
+void TopDownCamera::SetView(float yawTo, [[maybe_unused]] float pitch) {
     yaw = yawTo;
 }
 

@@ -14,8 +14,9 @@ public:
     // Jumps to p at the next Update; zoom and yaw are kept.
     void SetPosition(Vector3 p);
     void SetTarget(Vector3 p, float zoomTo);
-    // Only the yaw is kept; the second angle is accepted for callers' symmetry.
-    void SetView(float yawTo, float second);
+    // Faces yawTo. Callers also give a pitch (the debug starts read one), but
+    // a picture seen straight down has none, so it is dropped.
+    void SetView(float yawTo, float pitch);
     void Update(float dt);
     Vector3 forward() const;
 

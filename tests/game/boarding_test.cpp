@@ -262,13 +262,13 @@ TEST_F(GroundBoarding, ATargetedItemOrCabinetTakesTheEInstead) {
     Game& g = *game;
     g.input = testgame::Keys({KEY_E});
     const Vector3 before = g.player.position();
-    for (int kind : {1, 2}) {
+    for (InteractionKind kind : {kInteractionItem, kInteractionCabinet}) {
         g.target.kind = kind;
         HandleBoarding(g);
         EXPECT_EQ(g.player.position().x, before.x) << "target kind " << kind;
         EXPECT_EQ(g.player.position().z, before.z) << "target kind " << kind;
     }
-    g.target.kind = 0;
+    g.target.kind = kInteractionNone;
     HandleBoarding(g);
     EXPECT_EQ(g.player.position().x, g.airship.DeckSpawn().x);
     EXPECT_EQ(g.message, "Поднялся на борт");

@@ -55,7 +55,7 @@ protected:
     void TargetItem(ItemType type) {
         const Vector3 at = game->player.position();
         SomeChunk().items.push_back(WorldItem{kItemId, at, type});
-        game->target = Interaction{1, kItemId, type, at};
+        game->target = Interaction{kInteractionItem, kItemId, type, at};
     }
     bool ItemStillLies() const {
         for (const auto& [key, chunk] : game->world->chunks) {
@@ -68,7 +68,7 @@ protected:
     void TargetCabinet() {
         const Vector3 at = game->player.position();
         SomeChunk().cabinets.push_back(WorldCabinet{kCabinetId, at});
-        game->target = Interaction{2, kCabinetId, ItemType::None, at};
+        game->target = Interaction{kInteractionCabinet, kCabinetId, ItemType::None, at};
     }
     void Act(int key) {
         game->input = Keys({key});
@@ -251,7 +251,7 @@ TEST_F(SurvivalGame, FoodIsSharedOnlyNearHomeWithNoTarget) {
     game->inventory.Add(ItemType::CannedFood);
     game->inventory.Add(ItemType::CannedFood);
     game->player.SetPosition(Vector3{home.cx + 13.9f, home.cy + 1.7f, home.cz});
-    game->target = Interaction{2, kCabinetId, ItemType::None, game->player.position()};
+    game->target = Interaction{kInteractionCabinet, kCabinetId, ItemType::None, game->player.position()};
     game->input = Keys({KEY_F});
     HandleHomeActions(*game, false, false);
     EXPECT_EQ(game->foodShared, 0);

@@ -49,7 +49,7 @@ Interaction InteractionByWalk(const World& world, Vector3 eye) {
             const float d2 = dx * dx + dy * dy + dz * dz;
             if (d2 <= 42.25f && std::sqrt(d2) < best) {
                 best = std::sqrt(d2);
-                found = Interaction{1, item.id, item.type, item.position};
+                found = Interaction{kInteractionItem, item.id, item.type, item.position};
             }
         }
         for (const WorldCabinet& cabinet : chunk.cabinets) {
@@ -60,7 +60,7 @@ Interaction InteractionByWalk(const World& world, Vector3 eye) {
             const float d2 = dx * dx + dy * dy + dz * dz;
             if (d2 <= 56.25f && std::sqrt(d2) < best) {
                 best = std::sqrt(d2);
-                found = Interaction{2, cabinet.id, ItemType::None, cabinet.position};
+                found = Interaction{kInteractionCabinet, cabinet.id, ItemType::None, cabinet.position};
             }
         }
     }

@@ -181,7 +181,7 @@ TEST(HudPrompt, NothingToDoMeansNoPrompt) {
          [](hud::PromptState& s) {
              s.aboard = true;
              s.bunkerCoal = 17;
-             s.station = 3;
+             s.station = AirshipStation::CoalBunker;
          },
          "[E] Взять уголь (17)   [F] Вернуть уголь"},
         {"in the tower, off the stairs, no item", [](hud::PromptState& s) { s.inTower = true; }, ""},
@@ -236,7 +236,7 @@ TEST(HudPrompt, NothingToDoMeansNoPrompt) {
         {"a targeted item",
          [](hud::PromptState& s) {
              s.targetItem = ItemType::Coal;
-             s.targetKind = 1;
+             s.targetKind = kInteractionItem;
          },
          "[E] Взять: Уголь"},
     };
@@ -250,12 +250,12 @@ TEST(HudPrompt, NothingToDoMeansNoPrompt) {
 TEST(HudPrompt, PilotingAndStations) {
     hud::PromptState s = OnFoot();
     s.aboard = true;
-    s.station = 3;
+    s.station = AirshipStation::CoalBunker;
     s.bunkerCoal = 17;
     EXPECT_EQ(Str(hud::PromptText(s)), "[E] Взять уголь (17)   [F] Вернуть уголь");
-    s.station = 1;
+    s.station = AirshipStation::Helm;
     EXPECT_EQ(Str(hud::PromptText(s)), "[E] Встать к штурвалу");
-    s.station = 2;
+    s.station = AirshipStation::Furnace;
     EXPECT_EQ(Str(hud::PromptText(s)), "[E] Накормить печь (уголь или дрова)");
     s.piloting = true;
     EXPECT_EQ(Str(hud::PromptText(s)), "[E] Отпустить штурвал   W/S тяга   A/D поворот");
@@ -312,7 +312,7 @@ TEST(HudPrompt, BoardingOnlyWhenNothingElseIsOffered) {
     EXPECT_EQ(Str(hud::PromptText(s)), "[E] Взять запасную часть");
     // Boarding ends the second group: a targeted item does not replace it.
     s.nearLoosePart = false;
-    s.targetKind = 1;
+    s.targetKind = kInteractionItem;
     s.targetItem = ItemType::Coal;
     EXPECT_EQ(Str(hud::PromptText(s)), "[E] Подняться на дирижабль");
 }
@@ -324,7 +324,7 @@ TEST(HudPrompt, AxeNearATreeReplacesStationFurnaceAndPartPrompts) {
     EXPECT_EQ(Str(hud::PromptText(s)), "[ЛКМ] Срубить дерево топором");
     s.nearFurnace = false;
     s.aboard = true;
-    s.station = 2;
+    s.station = AirshipStation::Furnace;
     EXPECT_EQ(Str(hud::PromptText(s)), "[ЛКМ] Срубить дерево топором");
     s.piloting = true;
     EXPECT_EQ(Str(hud::PromptText(s)), "[E] Отпустить штурвал   W/S тяга   A/D поворот");
@@ -333,10 +333,10 @@ TEST(HudPrompt, AxeNearATreeReplacesStationFurnaceAndPartPrompts) {
 TEST(HudPrompt, TargetsReplaceThePromptAfterTheTree) {
     hud::PromptState s = OnFoot();
     s.nearFurnace = true;
-    s.targetKind = 1;
+    s.targetKind = kInteractionItem;
     s.targetItem = ItemType::SparePart;
     EXPECT_EQ(Str(hud::PromptText(s)), "[E] Взять: Запасная часть");
-    s.targetKind = 2;
+    s.targetKind = kInteractionCabinet;
     EXPECT_EQ(Str(hud::PromptText(s)), "[F] Обыскать шкаф");
     s.axeNearTree = true;
     EXPECT_EQ(Str(hud::PromptText(s)), "[ЛКМ] Срубить дерево топором");
