@@ -7,12 +7,10 @@
 # its settings.
 set -euo pipefail
 exe=$(readlink -f "$1")
+. "$(dirname "$0")/wine_env.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-palewick}
-mkdir -p "$WINEPREFIX"
 echo "a player's text" > victim.txt
 ln -s victim.txt shot.png
 # Runs the game in this folder with the timed screenshot named shot.png; $1
@@ -20,6 +18,7 @@ ln -s victim.txt shot.png
 run_game() {
   local status=0
   KIRN_AUTOSTART=1 KIRN_SCREENSHOT=shot.png timeout 300 wine "$exe" > game.log 2>&1 || status=$?
+  status=$(wine_status "$status" game.log "Window closed successfully")
   if [ "$status" -ne 0 ]; then
     tail -20 game.log
     echo "wine game test: with $1 at the picture's name, exit status $status"

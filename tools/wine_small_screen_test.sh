@@ -15,9 +15,8 @@ if [ -z "${PALEWICK_SMALL_SCREEN:-}" ]; then
 fi
 
 work=$(mktemp -d)
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LIBGL_ALWAYS_SOFTWARE=1
-export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-palewick}
-mkdir -p "$WINEPREFIX"
+export LIBGL_ALWAYS_SOFTWARE=1
+. "$(dirname "$0")/wine_env.sh"
 # Wine's session keeps the screen it started on: one left by a run on another
 # screen must end before this one starts, and this one ends while its screen
 # is still there.
@@ -40,6 +39,7 @@ run_game() {
   shift
   mkdir -p "$dir"
   (cd "$dir" && env "$@" KIRN_SCREENSHOT=shot.png timeout 300 wine "$exe" > game.log 2>&1) || status=$?
+  status=$(wine_status "$status" "$dir/game.log" "Window closed successfully")
   if [ "$status" -ne 0 ] || [ ! -s "$dir/shot.png" ]; then
     tail -20 "$dir/game.log"
     fail "$dir: exit status $status, picture $( [ -s "$dir/shot.png" ] && echo taken || echo missing)"
