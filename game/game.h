@@ -85,7 +85,6 @@ struct PerWorldState {
     bool gameOver = false;                           // the end overlay is up; the world stands still
     bool froze = false;                              // the death was from cold
     bool settlementFroze = false;                    // every survivor froze
-    bool exitSaveFailed = false;  // the way to the main menu could not save; the next try saves or leaves unsaved
 };
 
 // Keys and mouse: Update(dt) reads raylib once per frame into the member
@@ -107,8 +106,9 @@ public:
     // file exists.
     bool StartNewWorld(uint32_t seed);
     // Saves unless the game is over, drops the world and opens the main
-    // menu. False when the save failed: the world stays, and the next call
-    // tries the save again and leaves with or without it.
+    // menu. False when the save failed: the world stays, the menu keeps the
+    // failure for its exit dialog, and the next call tries the save again
+    // and leaves with or without it.
     bool ReturnToMainMenu();
     bool SaveExists() const;
     // The per-world state back to a fresh PerWorldState: what NewWorld,
