@@ -761,7 +761,7 @@ TEST_F(GameTest, NewWorldLoadAndMenuResetTheSameWorldState) {
     Game& g = MakeWorld();
     ASSERT_TRUE(g.SaveGame());
     const auto leaveMess = [&g] {
-        g.target = Interaction{kInteractionItem, 9u, ItemType::Coal, Vector3{1.0f, 2.0f, 3.0f}};
+        g.target = Interaction{InteractionKind::Item, 9u, ItemType::Coal, Vector3{1.0f, 2.0f, 3.0f}};
         g.piloting = g.aboard = g.moored = g.inTower = true;
         g.dockAltitude = 3.0f;
         g.station = AirshipStation::Furnace;
