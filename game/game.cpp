@@ -89,7 +89,8 @@ bool Game::StartNewWorld(uint32_t newSeed) {
     NewWorld(newSeed);
     menu.Close();
     window::HideCursor();
-    return SaveExists();
+    menu.hasSave = SaveExists();
+    return menu.hasSave;
 }
 
 bool Game::ReturnToMainMenu() {
