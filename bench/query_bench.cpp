@@ -56,7 +56,7 @@ void BM_NearestInteraction(benchmark::State& state) {
     for (auto _ : state) {
         // Not const: DoNotOptimize of a const object is deprecated.
         Interaction hit = loaded.world.NearestInteraction(loaded.eyes[i++ % loaded.eyes.size()]);
-        found += hit.kind != 0;
+        found += hit.kind != InteractionKind::None;
         benchmark::DoNotOptimize(hit);
     }
     Report(state, loaded.world, found);

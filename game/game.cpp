@@ -89,7 +89,8 @@ bool Game::StartNewWorld(uint32_t newSeed) {
     NewWorld(newSeed);
     menu.Close();
     window::HideCursor();
-    return SaveExists();
+    menu.hasSave = SaveExists();
+    return menu.hasSave;
 }
 
 bool Game::ReturnToMainMenu() {
@@ -98,8 +99,8 @@ bool Game::ReturnToMainMenu() {
         // fails is kept, so no progress goes without a word; asked again,
         // the save is tried once more, since what stood in its way may have
         // passed, and a second failure leaves the run unsaved knowingly.
-        if (!gameOver && !SaveGame() && !exitSaveFailed) {
-            exitSaveFailed = true;
+        if (!gameOver && !SaveGame() && !menu.exitSaveFailed) {
+            menu.exitSaveFailed = true;
             return false;
         }
         world.reset();

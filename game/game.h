@@ -85,7 +85,6 @@ struct PerWorldState {
     bool gameOver = false;                           // the end overlay is up; the world stands still
     bool froze = false;                              // the death was from cold
     bool settlementFroze = false;                    // every survivor froze
-    bool exitSaveFailed = false;  // the way to the main menu could not save; the next try saves or leaves unsaved
 };
 
 // Keys and mouse: Update(dt) reads raylib once per frame into the member
@@ -103,12 +102,13 @@ public:
 
     // ---- World lifecycle (game.cpp) ----
     void NewWorld(uint32_t seed);
-    // NewWorld, then the menu closes and the cursor hides; true when the save
-    // file exists.
+    // NewWorld, then the menu closes, the cursor hides and the menu learns
+    // whether a save file exists to load ("Загрузить"), which it returns.
     bool StartNewWorld(uint32_t seed);
     // Saves unless the game is over, drops the world and opens the main
-    // menu. False when the save failed: the world stays, and the next call
-    // tries the save again and leaves with or without it.
+    // menu. False when the save failed: the world stays, the menu keeps the
+    // failure for its exit dialog, and the next call tries the save again
+    // and leaves with or without it.
     bool ReturnToMainMenu();
     bool SaveExists() const;
     // The per-world state back to a fresh PerWorldState: what NewWorld,
@@ -199,6 +199,11 @@ public:
     // keeps meanwhile.
     bool fxaaForced = false;
     bool fileFxaa = false;
+    // KIRN_AUTOFIRE, KIRN_AUTOAXE: the pistol fires and the axe swings by
+    // themselves for the whole run, whatever world is played (a debug start
+    // sets them).
+    bool debugAutoFire = false;
+    bool debugAutoAxe = false;
     // "settings.ini" is there but could not be read: it is never written
     // over in this run.
     bool settingsUnreadable = false;
@@ -264,9 +269,9 @@ struct CameraStart {
 // five numbers parse. A coordinate that is not finite or lies beyond the
 // save's position limit counts as 0, as does a yaw or pitch that is not finite.
 bool ParseCameraStart(const char* value, CameraStart& out);
-// When KIRN_AUTOSTART or one of the world variables is set: starts the world
-// and applies the placements, and returns true; otherwise does nothing and
-// returns false.
+// When KIRN_AUTOSTART or one of the world variables is set: starts the world,
+// notes the run's weapon automatics and applies the placements, and returns
+// true; otherwise does nothing and returns false.
 bool StartDebugWorld(Game& game);
 // KIRN_MENU on the normal start: opens the asked page over the main menu.
 void ApplyDebugMenuPage(Game& game);

@@ -202,7 +202,7 @@ void HandleStationKeys(Game& game) {
 }
 
 void HandleBoarding(Game& game) {
-    if (!game.NearAirshipBoarding() || !game.input.Pressed(KEY_E) || game.target.kind != kInteractionNone) {
+    if (!game.NearAirshipBoarding() || !game.input.Pressed(KEY_E) || game.target.kind != InteractionKind::None) {
         return;
     }
     const Vector3 feet = game.player.feet;

@@ -307,6 +307,8 @@ bool StartDebugWorld(Game& game) {
     } else {
         return false;
     }
+    game.debugAutoFire = IsSet("KIRN_AUTOFIRE");
+    game.debugAutoAxe = IsSet("KIRN_AUTOAXE");
     ApplyPlacements(game);
     return true;
 }

@@ -58,6 +58,6 @@ void Game::HandleSurvivalInput() {
         return;
     }
     if (!world) return;
-    if (input.Pressed(KEY_E) && target.kind == kInteractionItem) PickUpTarget(*this);
-    if (input.Pressed(KEY_F) && target.kind == kInteractionCabinet) SearchTarget(*this);
+    if (input.Pressed(KEY_E) && target.kind == InteractionKind::Item) PickUpTarget(*this);
+    if (input.Pressed(KEY_F) && target.kind == InteractionKind::Cabinet) SearchTarget(*this);
 }

@@ -134,9 +134,9 @@ bool Game::SaveGame() {
     if (!EncodeLoadableSave(Gather(*this), bytes) || !WriteFileReplacing(kSaveFileName, bytes)) {
         return false;
     }
-    // Set at once, not at the menu's next Update: a return to the main menu
+    // Told at once, not at the menu's next Update: a return to the main menu
     // saves and draws that menu in the same frame, with "Загрузить" live.
-    menu.hasSave = true;
+    menu.NoteSaved();
     TraceLog(LOG_INFO, "SAVE: game saved to %s", kSaveFileName);
     return true;
 }

@@ -57,14 +57,12 @@ bool Offered(MenuAction action, bool inWorld) {
 
 // One frame of the open menu: it learns whether a save exists, takes the
 // frame's input, its settings take effect at once, and the game does what it
-// asked; then it learns whether the way out could not save, for its exit
-// dialog to say so.
+// asked.
 void RunMenu(Game& game) {
     game.menu.hasSave = game.SaveExists();
     const MenuAction action = game.menu.Update(game.settings, game.input);
     game.ApplySettings();
     HandleMenuAction(game, action);
-    game.menu.exitSaveFailed = game.exitSaveFailed;
 }
 
 // The end overlay: R starts the next world of the seed sequence, Enter after
@@ -281,7 +279,6 @@ void Game::SetMessage(const std::string& text) {
 
 void Game::OpenMenu() {
     menu.OpenPause();
-    exitSaveFailed = false;
     // The menu runs in this frame too: it sees the mouse where it now is, so
     // the jump to the centre is not taken for a move of the player's hand.
     input.mouse = ShowCursorAtCentre();

@@ -2,7 +2,6 @@
 // reloading with R, aiming with the mouse, pistol shots and melee swings, and
 // the two debug automatics.
 #include <algorithm>
-#include <cstdlib>
 
 #include "game/game.h"
 #include "game/platform/window.h"
@@ -34,9 +33,6 @@ void UpdateWeaponAutomatics(Game& game, bool autoFire, bool autoAxe) {
 }
 
 void Game::UpdateWeapon(float dt) {
-    static const bool autoFire = std::getenv("KIRN_AUTOFIRE") != nullptr;
-    static const bool autoAxe = std::getenv("KIRN_AUTOAXE") != nullptr;
-
     if (attackCooldown > 0.0f) attackCooldown = std::max(attackCooldown - dt, 0.0f);
     if (flashTimer > 0.0f) flashTimer = std::max(flashTimer - dt, 0.0f);
     if (shake > 0.0f) shake = std::max(shake - cfg::kShakeDecay * dt, 0.0f);
@@ -106,7 +102,7 @@ void Game::UpdateWeapon(float dt) {
         }
     }
 
-    UpdateWeaponAutomatics(*this, autoFire, autoAxe);
+    UpdateWeaponAutomatics(*this, debugAutoFire, debugAutoAxe);
 }
 
 void Game::FireWeapon() {

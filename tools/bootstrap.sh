@@ -21,7 +21,16 @@ esac
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps="$root/.deps"
+# Compile jobs for raylib and GLFW: one per core, but no more than one per
+# 1.5 GiB of the memory free now, at least one, so that a small machine
+# neither swaps nor loses a compiler to the out-of-memory killer.
 jobs=$(nproc)
+mem_kib=$(awk '$1 == "MemAvailable:" { print $2 }' /proc/meminfo 2>/dev/null || true)
+if [ -n "$mem_kib" ]; then
+  by_memory=$((mem_kib / (3 * 512 * 1024)))
+  [ "$by_memory" -ge 1 ] || by_memory=1
+  [ "$by_memory" -ge "$jobs" ] || jobs=$by_memory
+fi
 
 step() { current_step="$1"; echo "bootstrap: $1"; }
 # Only the script's own shell reports: a failure inside $(...) is reported

@@ -16,11 +16,9 @@ cmake -S . -B build/win64-release -G Ninja -DCMAKE_BUILD_TYPE=Release --compile-
 cmake --build build/win64-release
 
 echo "package: zipping"
-name=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' build/win64-release/CPackConfig.cmake)
-[ -n "$name" ] || { echo "package: no package name in build/win64-release/CPackConfig.cmake" >&2; exit 1; }
-mkdir -p build/dist
-rm -f "build/dist/$name.zip"
-(cd build/win64-release && cpack -G ZIP --config CPackConfig.cmake >cpack.log) \
+# CPack names the zip (CMakeLists.txt holds the name) and writes it straight
+# into build/dist; its staging folder there goes once the zip is made.
+(cd build/win64-release && cpack -G ZIP --config CPackConfig.cmake -B "$root/build/dist" >cpack.log) \
   || { cat build/win64-release/cpack.log >&2; exit 1; }
-mv "build/win64-release/$name.zip" build/dist/
-echo "package: build/dist/$name.zip"
+rm -rf build/dist/_CPack_Packages
+sed -n 's/^CPack: - package: \(.*\) generated\.$/package: \1/p' build/win64-release/cpack.log

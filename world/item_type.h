@@ -15,3 +15,7 @@ enum class ItemType : uint8_t {
     Firewood = 8,
     SparePart = 9,
 };
+
+// The item kinds besides None, numbered 1..kItemTypeCount: the last
+// enumerator's value. The item table and the save's slot check follow it.
+inline constexpr int kItemTypeCount = static_cast<int>(ItemType::SparePart);

@@ -14,13 +14,13 @@ struct SettlementInfo {
 };
 
 // What an Interaction's kind says it is.
-enum InteractionKind : int {
-    kInteractionNone = 0,
-    kInteractionItem = 1,  // an item lying on the ground
-    kInteractionCabinet = 2,
+enum class InteractionKind : int {
+    None = 0,
+    Item = 1,  // an item lying on the ground
+    Cabinet = 2,
 };
 
-// The object the player would act on; all zero (kInteractionNone) for none.
+// The object the player would act on; all zero (InteractionKind::None) for none.
 struct Interaction {
     InteractionKind kind;  // an item, a cabinet, or none
     uint64_t id;           // the object's id, as removedIds holds it

@@ -27,7 +27,7 @@ inline constexpr uint32_t kSaveSlotCount = 40;
 inline constexpr uint32_t kMaxSavedRemovedIds = 100000;
 inline constexpr uint32_t kMaxSavedTowerKeys = 10000;
 inline constexpr uint32_t kMaxSavedFoodShared = 1000;
-inline constexpr uint32_t kMaxSavedItemType = 9;
+inline constexpr uint32_t kMaxSavedItemType = kItemTypeCount;
 inline constexpr uint32_t kMaxSavedStack = 9;
 // Positions, zoom and world time beyond this are a damaged file.
 inline constexpr float kMaxSavedMagnitude = 10000000.0f;

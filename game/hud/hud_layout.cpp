@@ -175,8 +175,8 @@ HudLine PromptText(const PromptState& s) {
 
     if (prompt.empty() && s.nearBoarding) return Copy("[E] Подняться на дирижабль");
     if (s.axeNearTree && !s.piloting) return Copy("[ЛКМ] Срубить дерево топором");
-    if (s.targetKind == kInteractionItem) return FormatHudLine("[E] Взять: %s", ItemDetails(s.targetItem).name);
-    if (s.targetKind == kInteractionCabinet) return Copy("[F] Обыскать шкаф");
+    if (s.targetKind == InteractionKind::Item) return FormatHudLine("[E] Взять: %s", ItemDetails(s.targetItem).name);
+    if (s.targetKind == InteractionKind::Cabinet) return Copy("[F] Обыскать шкаф");
     return prompt;
 }
 

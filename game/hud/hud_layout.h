@@ -144,25 +144,27 @@ float CompassPulse(float clock);
 inline constexpr int kPromptY = 792;
 inline constexpr int kPromptSize = 22;
 inline constexpr Color kPromptColour{255, 244, 220, 255};
+// What the interaction prompt depends on, taken from the game each frame
+// (PromptStateOf), so that PromptText is a plain rule a test can fill in.
 struct PromptState {
-    bool piloting;
-    bool aboard;
-    AirshipStation station;
-    int bunkerCoal;
-    bool inTower;
-    bool onStairs;
-    ItemType towerItem;
-    bool nearLoosePart;
-    bool nearFurnace;
-    bool furnaceBroken;
-    int partsInstalled;
-    bool rewardGiven;
-    int foodShared;
-    float homeDistanceSq;
-    bool nearBoarding;
-    bool axeNearTree;
-    InteractionKind targetKind;
-    ItemType targetItem;
+    bool piloting;               // the player holds the helm
+    bool aboard;                 // the player stands on the airship's deck
+    AirshipStation station;      // the deck station the player stands at
+    int bunkerCoal;              // coal in the airship's bunker
+    bool inTower;                // the player is inside the tower
+    bool onStairs;               // inside the tower, on its stairs
+    ItemType towerItem;          // inside the tower, the nearest item to take; None for none
+    bool nearLoosePart;          // the home's loose spare part is within reach
+    bool nearFurnace;            // the home's great furnace is within reach
+    bool furnaceBroken;          // the great furnace still lacks parts
+    int partsInstalled;          // spare parts in the great furnace
+    bool rewardGiven;            // the survivors' reward was given
+    int foodShared;              // food items given to the survivors
+    float homeDistanceSq;        // squared distance from the feet to the home's centre, units squared
+    bool nearBoarding;           // E would climb aboard a hovering airship
+    bool axeNearTree;            // the axe in hand reaches a tree
+    InteractionKind targetKind;  // what E or F would act on in the world
+    ItemType targetItem;         // the target's item; None for a cabinet
 };
 HudLine PromptText(const PromptState& s);
 

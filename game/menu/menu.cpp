@@ -79,6 +79,7 @@ void Menu::OpenMain() {
     returnPage = Page::Main;
     mouseKnown = false;
     notice.clear();
+    exitSaveFailed = false;
     dropdownOpen = false;
     confirmOpen = false;
     exitConfirmOpen = false;
@@ -123,6 +124,11 @@ void Menu::Close() {
     dropdownOpen = false;
     confirmOpen = false;
     exitConfirmOpen = false;
+}
+
+void Menu::NoteSaved() {
+    hasSave = true;
+    exitSaveFailed = false;
 }
 
 void Menu::ShowPage(Page shown) {

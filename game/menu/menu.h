@@ -79,6 +79,9 @@ public:
     void OpenNewWorldPage();
     void OpenExitConfirm();
     void Close();
+    // A save went through: "Загрузить" has a file to load, and a way out
+    // that could not save is forgotten, since the run is saved now.
+    void NoteSaved();
 
     // One step back for Escape; true when it closed the Pause page.
     bool Back();
@@ -162,7 +165,8 @@ public:
     std::string seedText;              // the digits typed on the new-world page, at most kSeedDigits
     std::string notice;                // result of a menu save or load, set by the game
     bool exitSaveFailed = false;       // set by the game: the way to the main menu could not save, so the
-                                       // pause page's exit dialog says its next try may leave unsaved
+                                       // pause page's exit dialog says its next try may leave unsaved;
+                                       // cleared by a save that works and by a page opened afresh
     // Hover moves the highlight of the page, the resolution list or a dialog
     // only once the hand has moved the pointer or clicked since that page,
     // list or dialog opened, the keys last moved the highlight or the window

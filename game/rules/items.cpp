@@ -1,5 +1,8 @@
 // items.cpp: the item table and the inventory's stacking rules.
 #include "game/rules/items.h"
+
+#include <iterator>
+
 #include "world/item_colours.h"
 
 namespace {
@@ -25,12 +28,13 @@ constexpr ItemRow kItemTable[] = {
     {"Дрова", 0, 0, 0},           // Firewood
     {"Запасная часть", 0, 0, 0},  // SparePart
 };
+static_assert(std::size(kItemTable) == kItemTypeCount + 1, "one row for None and one for each item kind");
 
 }  // namespace
 
 ItemInfo ItemDetails(ItemType type) {
     const int index = static_cast<int>(type);
-    const ItemRow& row = index < 1 || index > 9 ? kItemTable[0] : kItemTable[index];
+    const ItemRow& row = index < 1 || index > kItemTypeCount ? kItemTable[0] : kItemTable[index];
     return ItemInfo{row.name, row.food, row.water, row.health, ItemColour(type)};
 }
 

@@ -16,7 +16,7 @@ struct ItemInfo {
     Color colour;
 };
 
-// Kinds outside 1..9 answer like None: empty name, nothing, transparent.
+// Kinds outside 1..kItemTypeCount answer like None: empty name, nothing, transparent.
 ItemInfo ItemDetails(ItemType type);
 
 // The type is None exactly when the count is 0.

@@ -243,7 +243,7 @@ TEST_F(GroundBoarding, NearWithinThirtyUnitsOfAHoveringShip) {
 
 TEST_F(GroundBoarding, EBeneathAHoveringShipClimbsAboard) {
     Game& g = *game;
-    ASSERT_EQ(g.target.kind, 0);
+    ASSERT_EQ(g.target.kind, InteractionKind::None);
     ASSERT_FALSE(g.home.nearFurnace(g.player.feet));
     Press(KEY_E);
     const Vector3 deck = g.airship.DeckSpawn();
@@ -262,13 +262,13 @@ TEST_F(GroundBoarding, ATargetedItemOrCabinetTakesTheEInstead) {
     Game& g = *game;
     g.input = testgame::Keys({KEY_E});
     const Vector3 before = g.player.position();
-    for (InteractionKind kind : {kInteractionItem, kInteractionCabinet}) {
+    for (InteractionKind kind : {InteractionKind::Item, InteractionKind::Cabinet}) {
         g.target.kind = kind;
         HandleBoarding(g);
-        EXPECT_EQ(g.player.position().x, before.x) << "target kind " << kind;
-        EXPECT_EQ(g.player.position().z, before.z) << "target kind " << kind;
+        EXPECT_EQ(g.player.position().x, before.x) << "target kind " << static_cast<int>(kind);
+        EXPECT_EQ(g.player.position().z, before.z) << "target kind " << static_cast<int>(kind);
     }
-    g.target.kind = kInteractionNone;
+    g.target.kind = InteractionKind::None;
     HandleBoarding(g);
     EXPECT_EQ(g.player.position().x, g.airship.DeckSpawn().x);
     EXPECT_EQ(g.message, "Поднялся на борт");

@@ -661,13 +661,23 @@ TEST_F(GameTest, ReturnToMainMenuAfterDeathWritesNoSave) {
 // menu opened afresh forgets it, so the next way out fails the same way.
 // Chosen again at once, the way out tries the save once more: with the
 // folder gone it saves and leaves, with the folder still there it leaves
-// without a save.
+// without a save. A save that works in between ("Сохранить", or F5 in play)
+// forgets the failure too: with the folder back, the next way out keeps the
+// run again rather than leave it unsaved.
 TEST_F(GameTest, ExitToMainMenuWhoseSaveFailsKeepsTheRunUntilAskedAgain) {
+    enum class Between { Nothing, MenuSave, F5 };
     struct Row {
         const char* what;
         bool faultPasses;  // the folder is removed before the second choice
+        Between save;      // a save that works, with the folder gone and then back, before it
     };
-    for (const Row row : {Row{"the fault stays", false}, Row{"the fault passes", true}}) {
+    const Row rows[] = {
+        {"the fault stays", false, Between::Nothing},
+        {"the fault passes", true, Between::Nothing},
+        {"a menu save works in between", false, Between::MenuSave},
+        {"an F5 save works in between", false, Between::F5},
+    };
+    for (const Row& row : rows) {
         Game& g = MakeWorld();
         const std::filesystem::path savePath = workDir.Path() / "savegame.dat";
         std::filesystem::remove(savePath);
@@ -702,11 +712,39 @@ TEST_F(GameTest, ExitToMainMenuWhoseSaveFailsKeepsTheRunUntilAskedAgain) {
                 ASSERT_FALSE(g.menu.open) << row.what;
             }
         }
+        if (row.save != Between::Nothing) {
+            std::filesystem::remove(savePath);
+            if (row.save == Between::MenuSave) {
+                g.menu.selected = Menu::RowIndex(Menu::Page::Pause, Menu::RowAction::Save);
+                Press(KEY_ENTER);
+                EXPECT_EQ(g.menu.notice, "Игра сохранена") << row.what;
+            } else {
+                Press(KEY_ESCAPE);
+                ASSERT_FALSE(g.menu.open) << row.what;
+                Press(KEY_F5);
+                EXPECT_EQ(g.message, "Игра сохранена") << row.what;
+            }
+            EXPECT_TRUE(std::filesystem::is_regular_file(savePath)) << row.what;
+            EXPECT_FALSE(g.menu.exitSaveFailed) << row.what;
+            if (!g.menu.open) {
+                Press(KEY_ESCAPE);
+            }
+            std::filesystem::remove(savePath);
+            std::filesystem::create_directory(savePath);
+        }
         if (row.faultPasses) {
             std::filesystem::remove(savePath);
         }
         log.Clear();
         toMainMenu();
+        if (row.save != Between::Nothing) {
+            // The first failure since the save: the run is kept once more.
+            EXPECT_NE(g.world, nullptr) << row.what;
+            EXPECT_EQ(g.menu.page, Menu::Page::Pause) << row.what;
+            EXPECT_TRUE(g.menu.exitSaveFailed) << row.what;
+            EXPECT_EQ(seen("MENU: returned to main menu"), 0) << row.what;
+            continue;
+        }
         EXPECT_EQ(g.world, nullptr) << row.what;
         EXPECT_EQ(g.menu.page, Menu::Page::Main) << row.what;
         EXPECT_FALSE(g.menu.exitSaveFailed) << row.what;
@@ -723,7 +761,7 @@ TEST_F(GameTest, NewWorldLoadAndMenuResetTheSameWorldState) {
     Game& g = MakeWorld();
     ASSERT_TRUE(g.SaveGame());
     const auto leaveMess = [&g] {
-        g.target = Interaction{kInteractionItem, 9u, ItemType::Coal, Vector3{1.0f, 2.0f, 3.0f}};
+        g.target = Interaction{InteractionKind::Item, 9u, ItemType::Coal, Vector3{1.0f, 2.0f, 3.0f}};
         g.piloting = g.aboard = g.moored = g.inTower = true;
         g.dockAltitude = 3.0f;
         g.station = AirshipStation::Furnace;
@@ -744,7 +782,6 @@ TEST_F(GameTest, NewWorldLoadAndMenuResetTheSameWorldState) {
         g.foodShared = 3;
         g.rewardGiven = true;
         g.gameOver = g.froze = g.settlementFroze = true;
-        g.exitSaveFailed = true;
     };
     const std::vector<std::string> none;
 

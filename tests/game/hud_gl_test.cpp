@@ -144,7 +144,7 @@ TEST_F(HudGl, HotbarShowsTheStartingKitAndTheSelection) {
 
 TEST_F(HudGl, InventoryAndEndOverlayHideThePromptButNotTheStatusLine) {
     Game& g = QuietWorld();
-    g.target = Interaction{kInteractionCabinet, 7, ItemType::None, g.player.position()};
+    g.target = Interaction{InteractionKind::Cabinet, 7, ItemType::None, g.player.position()};
     Image prompt = DrawFrame(g);
     const testsupport::ImageGuard promptGuard(prompt);
     g.target = Interaction{};
@@ -172,7 +172,7 @@ TEST_F(HudGl, InventoryAndEndOverlayHideThePromptButNotTheStatusLine) {
         g.inventoryOpen = layer == 0;
         g.gameOver = layer == 1;
         g.messageTimer = 0.0f;
-        g.target = Interaction{kInteractionCabinet, 7, ItemType::None, g.player.position()};
+        g.target = Interaction{InteractionKind::Cabinet, 7, ItemType::None, g.player.position()};
         Image withPrompt = DrawFrame(g);
         g.target = Interaction{};
         Image without = DrawFrame(g);

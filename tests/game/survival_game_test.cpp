@@ -55,7 +55,7 @@ protected:
     void TargetItem(ItemType type) {
         const Vector3 at = game->player.position();
         SomeChunk().items.push_back(WorldItem{kItemId, at, type});
-        game->target = Interaction{kInteractionItem, kItemId, type, at};
+        game->target = Interaction{InteractionKind::Item, kItemId, type, at};
     }
     bool ItemStillLies() const {
         for (const auto& [key, chunk] : game->world->chunks) {
@@ -68,7 +68,7 @@ protected:
     void TargetCabinet() {
         const Vector3 at = game->player.position();
         SomeChunk().cabinets.push_back(WorldCabinet{kCabinetId, at});
-        game->target = Interaction{kInteractionCabinet, kCabinetId, ItemType::None, at};
+        game->target = Interaction{InteractionKind::Cabinet, kCabinetId, ItemType::None, at};
     }
     void Act(int key) {
         game->input = Keys({key});
@@ -140,7 +140,7 @@ TEST_F(SurvivalGame, PickingUpTakesTheItemOutOfTheWorldForGood) {
     Act(KEY_E);
     EXPECT_EQ(CountOf(game->inventory, ItemType::Water), before + 1);
     EXPECT_EQ(game->message, "Подобрал: Вода");
-    EXPECT_EQ(game->target.kind, 0);
+    EXPECT_EQ(game->target.kind, InteractionKind::None);
     EXPECT_FALSE(ItemStillLies());
     EXPECT_EQ(game->world->removedIds.count(kItemId), 1u);
 }
@@ -151,7 +151,7 @@ TEST_F(SurvivalGame, FullInventoryLeavesTheItemLyingAndTargeted) {
     Act(KEY_E);
     EXPECT_EQ(game->message, "Инвентарь полон");
     EXPECT_TRUE(ItemStillLies());
-    EXPECT_EQ(game->target.kind, 1);
+    EXPECT_EQ(game->target.kind, InteractionKind::Item);
     EXPECT_EQ(game->world->removedIds.count(kItemId), 0u);
 
     game->inventory.slots[20] = InventorySlot{ItemType::Water, 8};
@@ -167,7 +167,7 @@ TEST_F(SurvivalGame, AVanishedItemIsIgnoredSilently) {
     const Inventory before = game->inventory;
     Act(KEY_E);
     EXPECT_EQ(game->message, "");
-    EXPECT_EQ(game->target.kind, 1);
+    EXPECT_EQ(game->target.kind, InteractionKind::Item);
     EXPECT_EQ(CountOf(game->inventory, ItemType::Groats), CountOf(before, ItemType::Groats));
 }
 
@@ -178,7 +178,7 @@ TEST_F(SurvivalGame, SearchWaitsForRoomAndThenGivesTheSameLoot) {
     TargetCabinet();
     Act(KEY_F);
     EXPECT_EQ(game->message, "Инвентарь полон");
-    EXPECT_EQ(game->target.kind, 0);
+    EXPECT_EQ(game->target.kind, InteractionKind::None);
     EXPECT_EQ(game->world->removedIds.count(kCabinetId), 0u);
 
     game->inventory.slots[33] = InventorySlot{};
@@ -191,7 +191,7 @@ TEST_F(SurvivalGame, SearchWaitsForRoomAndThenGivesTheSameLoot) {
     TargetCabinet();
     Act(KEY_F);
     EXPECT_EQ(game->message, "Шкаф пуст");
-    EXPECT_EQ(game->target.kind, 0);
+    EXPECT_EQ(game->target.kind, InteractionKind::None);
     EXPECT_EQ(game->inventory.slots[33].count, 1);
 }
 
@@ -251,7 +251,7 @@ TEST_F(SurvivalGame, FoodIsSharedOnlyNearHomeWithNoTarget) {
     game->inventory.Add(ItemType::CannedFood);
     game->inventory.Add(ItemType::CannedFood);
     game->player.SetPosition(Vector3{home.cx + 13.9f, home.cy + 1.7f, home.cz});
-    game->target = Interaction{kInteractionCabinet, kCabinetId, ItemType::None, game->player.position()};
+    game->target = Interaction{InteractionKind::Cabinet, kCabinetId, ItemType::None, game->player.position()};
     game->input = Keys({KEY_F});
     HandleHomeActions(*game, false, false);
     EXPECT_EQ(game->foodShared, 0);

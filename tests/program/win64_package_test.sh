@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # win64_package_test.sh ZIP VERSION SOURCES: the Windows package as a player
-# gets it. The zip holds exactly one folder named like it, with palewick.exe,
+# gets it. ZIP is named where CPack takes its name from (CMakeLists.txt) and
+# carries the version; it holds exactly one folder named like it, with palewick.exe,
 # README.txt and THIRD-PARTY-NOTICES.txt; both texts are UTF-8 with CRLF line
 # ends; the README names the version; the notices hold each licence text
 # whole, as Debian ships it (SOURCES: the bootstrap's unpacked source
@@ -18,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 folder=$(basename "$zip" .zip)
-[ "$folder" = "palewick-$version-win64" ] || fail "the zip is named $folder.zip"
+[[ "$folder" == *"-$version-"* ]] || fail "the zip's name $folder.zip does not carry the version $version"
 expected=$(printf '%s\n' "$folder/README.txt" "$folder/THIRD-PARTY-NOTICES.txt" "$folder/palewick.exe")
 listed=$(cmake -E tar tf "$zip" | sed 's:/$::' | grep -vxF "$folder" | sort) || fail "cannot list $zip"
 [ "$listed" = "$expected" ] || fail "the zip holds:

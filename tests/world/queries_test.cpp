@@ -49,7 +49,7 @@ Interaction InteractionByWalk(const World& world, Vector3 eye) {
             const float d2 = dx * dx + dy * dy + dz * dz;
             if (d2 <= 42.25f && std::sqrt(d2) < best) {
                 best = std::sqrt(d2);
-                found = Interaction{kInteractionItem, item.id, item.type, item.position};
+                found = Interaction{InteractionKind::Item, item.id, item.type, item.position};
             }
         }
         for (const WorldCabinet& cabinet : chunk.cabinets) {
@@ -60,7 +60,7 @@ Interaction InteractionByWalk(const World& world, Vector3 eye) {
             const float d2 = dx * dx + dy * dy + dz * dz;
             if (d2 <= 56.25f && std::sqrt(d2) < best) {
                 best = std::sqrt(d2);
-                found = Interaction{kInteractionCabinet, cabinet.id, ItemType::None, cabinet.position};
+                found = Interaction{InteractionKind::Cabinet, cabinet.id, ItemType::None, cabinet.position};
             }
         }
     }
@@ -238,7 +238,7 @@ TEST_F(WorldQueries, InteractionReachIsInclusiveAndThreeDimensional) {
     const Vector3 eye{20, 1.7f, 20};
     chunk.items.push_back(WorldItem{11, Vector3{26.5f, 1.7f, 20}, ItemType::Coal});
     Interaction found = world.NearestInteraction(eye);
-    EXPECT_EQ(found.kind, 1);
+    EXPECT_EQ(found.kind, InteractionKind::Item);
     EXPECT_EQ(found.id, 11u);
     EXPECT_EQ(found.itemType, ItemType::Coal);
     EXPECT_EQ(found.position.x, 26.5f);
@@ -246,20 +246,20 @@ TEST_F(WorldQueries, InteractionReachIsInclusiveAndThreeDimensional) {
     // Out of reach: an all-zero interaction.
     chunk.items[0].position = Vector3{26.6f, 1.7f, 20};
     const Interaction none = world.NearestInteraction(eye);
-    EXPECT_EQ(none.kind, 0);
+    EXPECT_EQ(none.kind, InteractionKind::None);
     EXPECT_EQ(none.id, 0u);
     EXPECT_EQ(none.itemType, ItemType::None);
     EXPECT_EQ(none.position.x, 0.0f);
 
     chunk.cabinets.push_back(WorldCabinet{22, Vector3{20, 1.7f, 27.5f}});
     found = world.NearestInteraction(eye);
-    EXPECT_EQ(found.kind, 2);
+    EXPECT_EQ(found.kind, InteractionKind::Cabinet);
     EXPECT_EQ(found.id, 22u);
     EXPECT_EQ(found.itemType, ItemType::None);
 
     // Straight above counts by the full 3-D distance.
     chunk.cabinets[0].position = Vector3{20, 9.3f, 20};
-    EXPECT_EQ(world.NearestInteraction(eye).kind, 0);
+    EXPECT_EQ(world.NearestInteraction(eye).kind, InteractionKind::None);
 }
 
 TEST_F(WorldQueries, SearchedCabinetsAreNeverOffered) {
@@ -271,7 +271,7 @@ TEST_F(WorldQueries, SearchedCabinetsAreNeverOffered) {
     world.SearchCabinet(70);
     EXPECT_EQ(world.NearestInteraction(eye).id, 71u);
     world.PickupItem(71);
-    EXPECT_EQ(world.NearestInteraction(eye).kind, 0);
+    EXPECT_EQ(world.NearestInteraction(eye).kind, InteractionKind::None);
 }
 
 TEST_F(WorldQueries, ItemsComeBeforeEquallyNearCabinetsAndEarlierBeforeLater) {
@@ -381,7 +381,7 @@ TEST_F(WorldQueries, NearbySearchesMatchAWalkOfEveryChunkEvenOnTies) {
         const Interaction got = world.NearestInteraction(eye);
         EXPECT_EQ(got.kind, expected.kind) << round;
         EXPECT_EQ(got.id, expected.id) << round;
-        if (expected.kind != 0) {
+        if (expected.kind != InteractionKind::None) {
             // Count the rounds whose winning distance is shared by objects of
             // different chunks: only those test the tie order.
             const float dx = expected.position.x - eye.x;
@@ -629,7 +629,7 @@ TEST_F(GeneratedCity, NearestInteractionAgreesWithAWalkOfEveryChunk) {
             const Interaction got = world->NearestInteraction(eye);
             EXPECT_EQ(got.kind, expected.kind) << i << "," << j;
             EXPECT_EQ(got.id, expected.id) << i << "," << j;
-            found += got.kind != 0;
+            found += got.kind != InteractionKind::None;
         }
     }
     EXPECT_GT(found, 100);

@@ -223,6 +223,29 @@ TEST(SaveLayout, RoundTripKeepsEveryField) {
     EXPECT_EQ(r.rewardGiven, d.rewardGiven);
 }
 
+// Every kind the item table names comes back from a save as it went in;
+// a type byte it does not name fails the load, and the writer refuses it.
+TEST(SaveLayout, EveryItemKindRoundTripsAndNoOtherTypeLoads) {
+    int kinds = 0;
+    for (int type = 1; type <= 255; ++type) {
+        const ItemType kind = static_cast<ItemType>(type);
+        const bool known = ItemDetails(kind).name[0] != '\0';
+        kinds += known ? 1 : 0;
+        SaveData d = Sample();
+        const int at = type % Inventory::kSlotCount;
+        d.slots[at] = {kind, 1 + type % Inventory::kStackLimit};
+        SaveData r;
+        ASSERT_EQ(DecodeSave(EncodeSave(d), r), known) << "type " << type;
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(EncodeLoadableSave(d, bytes), known) << "type " << type;
+        if (known) {
+            EXPECT_EQ(r.slots[at].type, kind) << "type " << type;
+            EXPECT_EQ(r.slots[at].count, d.slots[at].count) << "type " << type;
+        }
+    }
+    EXPECT_EQ(kinds, 9);
+}
+
 TEST(SaveVersions, EachVersionReadsItsGroupsAndDefaultsTheRest) {
     const SaveData d = Sample();
     const SaveData defaults;

@@ -236,7 +236,7 @@ TEST(HudPrompt, NothingToDoMeansNoPrompt) {
         {"a targeted item",
          [](hud::PromptState& s) {
              s.targetItem = ItemType::Coal;
-             s.targetKind = kInteractionItem;
+             s.targetKind = InteractionKind::Item;
          },
          "[E] Взять: Уголь"},
     };
@@ -312,7 +312,7 @@ TEST(HudPrompt, BoardingOnlyWhenNothingElseIsOffered) {
     EXPECT_EQ(Str(hud::PromptText(s)), "[E] Взять запасную часть");
     // Boarding ends the second group: a targeted item does not replace it.
     s.nearLoosePart = false;
-    s.targetKind = kInteractionItem;
+    s.targetKind = InteractionKind::Item;
     s.targetItem = ItemType::Coal;
     EXPECT_EQ(Str(hud::PromptText(s)), "[E] Подняться на дирижабль");
 }
@@ -333,10 +333,10 @@ TEST(HudPrompt, AxeNearATreeReplacesStationFurnaceAndPartPrompts) {
 TEST(HudPrompt, TargetsReplaceThePromptAfterTheTree) {
     hud::PromptState s = OnFoot();
     s.nearFurnace = true;
-    s.targetKind = kInteractionItem;
+    s.targetKind = InteractionKind::Item;
     s.targetItem = ItemType::SparePart;
     EXPECT_EQ(Str(hud::PromptText(s)), "[E] Взять: Запасная часть");
-    s.targetKind = kInteractionCabinet;
+    s.targetKind = InteractionKind::Cabinet;
     EXPECT_EQ(Str(hud::PromptText(s)), "[F] Обыскать шкаф");
     s.axeNearTree = true;
     EXPECT_EQ(Str(hud::PromptText(s)), "[ЛКМ] Срубить дерево топором");

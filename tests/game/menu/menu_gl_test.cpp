@@ -147,8 +147,8 @@ TEST_F(MenuGl, MainExitDialogHasTwoButtons) {
 
 // The exit dialog's lines, read back against the same texts drawn alone in
 // their places on the dialog's panel: on the pause page they say the way out
-// saves or, after one that could not, that the next tries once more; the
-// main page's line stays whatever the game said.
+// saves or, after one that could not, that the next tries once more, until a
+// save works; the main page's line stays whatever the game said.
 TEST_F(MenuGl, ExitDialogLinesSayWhatTheWayOutDoes) {
     struct Line {
         const char* text;
@@ -160,6 +160,7 @@ TEST_F(MenuGl, ExitDialogLinesSayWhatTheWayOutDoes) {
         const char* name;  // of the PNG
         Menu::Page page;
         bool saveFailed;
+        bool savedSince;  // a save worked after the failure
         std::vector<Line> lines;
     };
     constexpr Color kText{198, 190, 176, 255};
@@ -168,13 +169,24 @@ TEST_F(MenuGl, ExitDialogLinesSayWhatTheWayOutDoes) {
         {"menu_exit_lines_pause",
          Menu::Page::Pause,
          false,
+         false,
          {{"Перед выходом в меню забег сохраняется.", 403, 18, kText}, {"Куда отправиться?", 433, 16, kHint}}},
         {"menu_exit_lines_pause_save_failed",
          Menu::Page::Pause,
          true,
+         false,
          {{"Сохранить забег не удалось.", 403, 18, kText},
           {"Выход в меню: ещё одна попытка, иначе без сохранения.", 433, 16, kHint}}},
-        {"menu_exit_lines_main_save_failed", Menu::Page::Main, true, {{"Выйти и закрыть игру?", 403, 18, kText}}},
+        {"menu_exit_lines_pause_saved_after_failure",
+         Menu::Page::Pause,
+         true,
+         true,
+         {{"Перед выходом в меню забег сохраняется.", 403, 18, kText}, {"Куда отправиться?", 433, 16, kHint}}},
+        {"menu_exit_lines_main_save_failed",
+         Menu::Page::Main,
+         true,
+         false,
+         {{"Выйти и закрыть игру?", 403, 18, kText}}},
     };
     // Between the title and the buttons, inside the panel's edges.
     const Rectangle band{Menu::kExitPanel.x + 8.0f, 395.0f, Menu::kExitPanel.width - 16.0f, 80.0f};
@@ -187,6 +199,9 @@ TEST_F(MenuGl, ExitDialogLinesSayWhatTheWayOutDoes) {
             menu.OpenMain();
         }
         menu.exitSaveFailed = row.saveFailed;
+        if (row.savedSince) {
+            menu.NoteSaved();
+        }
         menu.OpenExitConfirm();
         Image drawn = Draw(row.name);
         const Color under = Stack(
