@@ -6,6 +6,8 @@
 // the tower.
 #include <cmath>
 
+#include "game/fx/screen_fx.h"
+#include "game/platform/window.h"
 #include "game/view/frame_layout.h"
 #include "game/view/frame_shapes.h"
 #include "support/image_guards.h"
@@ -239,6 +241,114 @@ TEST_F(GameDrawGl, ClimbingHazesTheViewButHighGroundDoesNot) {
         return sum;
     };
     EXPECT_LT(fogDistance(climbed), fogDistance(landed));
+}
+
+// The player's view of the ground alone: the airship flown far off, no snow,
+// no frost and no distance fog, so that only the altitude's tint and haze
+// change the frame.
+void ClearViewOfTheGround(Game& g) {
+    g.messageTimer = 0.0f;
+    g.weapon = WeaponKind::Knife;  // no aim line
+    const Vector3 eye = g.player.position();
+    g.airship.SetPosition(Vector2{eye.x + 600.0f, eye.z + 600.0f}, *g.world);
+    Atmosphere& air = g.world->atmosphere;
+    air.weatherIntensity = 0.0f;
+    air.temperature = 0.0f;
+    g.warmth = 100.0f;
+    air.fogNear = 1.0e5f;
+    air.fogFar = 2.0e5f;
+}
+
+// The window at another size for the life of the guard, the frame's targets
+// with it; the tests' own size comes back afterwards.
+class WindowSize {
+public:
+    WindowSize(Game& resized, int width, int height) : game(resized) { Apply(width, height); }
+    ~WindowSize() { Apply(1600, 900); }
+    WindowSize(const WindowSize&) = delete;
+    WindowSize& operator=(const WindowSize&) = delete;
+
+private:
+    void Apply(int width, int height) {
+        SetWindowSize(width, height);
+        window::FollowClientSize();
+        game.screenFx.Resize(window::Width(), window::Height());
+    }
+    Game& game;
+};
+
+// On a window wider than tall, climbing tints the whole ground toward the
+// cold blue and hazes every part of the window, right and bottom edges too.
+TEST_F(GameDrawGl, ClimbingTintsAndHazesTheWholeOfAWideWindow) {
+    Game& g = MakeWorld();
+    ClearViewOfTheGround(g);
+    const WindowSize wide(g, 1280, 720);
+    ASSERT_EQ(GetScreenWidth(), 1280);
+    ASSERT_EQ(GetScreenHeight(), 720);
+    ASSERT_EQ(GetRenderWidth(), 1280);
+    ASSERT_EQ(GetRenderHeight(), 720);
+    Atmosphere& air = g.world->atmosphere;
+    auto frames = [&g](const char* name) {
+        g.airship.SetAltitude(0.0f);
+        Image landed = DrawFrame(g);
+        g.airship.SetAltitude(kAirshipMaxAltitude);
+        Image climbed = DrawFrame(g);
+        testgl::SavePng(climbed, name);
+        return std::pair{landed, climbed};
+    };
+
+    // The tint: under a red light and a black fog, which the haze only
+    // darkens, the ground's green grows against its red as the ship climbs.
+    air.lightColor = Vector3{1.0f, 0.25f, 0.25f};
+    air.fogColor = Color{0, 0, 0, 255};
+    {
+        auto [landed, climbed] = frames("draw_wide_tint");
+        const testsupport::ImageGuard landedGuard(landed);
+        const testsupport::ImageGuard climbedGuard(climbed);
+        ASSERT_EQ(landed.width, 1280);
+        ASSERT_EQ(landed.height, 720);
+        auto greenOverRed = [](const Image& image) {
+            double red = 0.0;
+            double green = 0.0;
+            for (int y = 200; y < 520; y += 8) {
+                for (int x = 300; x < 980; x += 8) {
+                    const Color c = testgl::PixelAt(image, x, y);
+                    red += c.r;
+                    green += c.g;
+                }
+            }
+            return green / std::max(red, 1.0);
+        };
+        EXPECT_GT(greenOverRed(climbed), 1.3 * greenOverRed(landed))
+            << greenOverRed(landed) << " landed, " << greenOverRed(climbed) << " at the ceiling";
+    }
+
+    // The haze: under the light the tint leans to, the ground keeps its
+    // colours, and only the haze draws every part of the window toward the
+    // fog's colour.
+    air.lightColor = Vector3{150.5f / 255.0f, 168.5f / 255.0f, 196.5f / 255.0f};
+    air.fogColor = Color{236, 206, 120, 255};
+    auto [landed, climbed] = frames("draw_wide_haze");
+    const testsupport::ImageGuard landedGuard(landed);
+    const testsupport::ImageGuard climbedGuard(climbed);
+    const Color fog = air.fogColor;
+    auto fogDistance = [&fog](const Image& image, int x0, int y0) {
+        long sum = 0;
+        for (int y = y0; y < y0 + 180; y += 6) {
+            for (int x = x0; x < x0 + 320; x += 6) {
+                const Color c = testgl::PixelAt(image, x, y);
+                sum += std::abs(c.r - fog.r) + std::abs(c.g - fog.g) + std::abs(c.b - fog.b);
+            }
+        }
+        return sum;
+    };
+    for (int y0 = 0; y0 < 720; y0 += 180) {
+        for (int x0 = 0; x0 < 1280; x0 += 320) {
+            const long before = fogDistance(landed, x0, y0);
+            const long after = fogDistance(climbed, x0, y0);
+            EXPECT_LT(after, before * 9 / 10) << "the cell at " << x0 << ", " << y0;
+        }
+    }
 }
 
 // Puts the player on the current floor of a tower built well away from the
