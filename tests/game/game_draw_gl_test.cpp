@@ -351,6 +351,72 @@ TEST_F(GameDrawGl, ClimbingTintsAndHazesTheWholeOfAWideWindow) {
     }
 }
 
+// Snow and the frost rim lie over the presented scene of a whole frame: each
+// flake or streak of the frame's snowfall lights the pixel where it falls,
+// and the cold rims the screen's edges with frost while its middle stays
+// clear.
+TEST_F(GameDrawGl, SnowfallAndFrostRimLieOverTheWholeFrame) {
+    Game& g = MakeWorld();
+    ClearViewOfTheGround(g);
+    Atmosphere& air = g.world->atmosphere;
+    const float t = g.world->worldTime;
+    Image clear = DrawFrame(g);
+    const testsupport::ImageGuard clearGuard(clear);
+    auto brightness = [](Color c) { return c.r + c.g + c.b; };
+
+    for (const float weather : {0.6f, 1.0f}) {
+        SCOPED_TRACE(testing::Message() << "weather " << weather);
+        air.weatherIntensity = weather;
+        Image snowing = DrawFrame(g);
+        const testsupport::ImageGuard snowingGuard(snowing);
+        testgl::SavePng(snowing, weather > cfg::fxBlizzardThreshold ? "draw_world_blizzard" : "draw_world_snow");
+        const SnowPass pass = SnowPassFor(weather);
+        ASSERT_GT(pass.count, 500);
+        int lit = 0;
+        for (int i = 0; i < pass.count; ++i) {
+            // A flake's centre, or the middle of a streak.
+            const SnowParticle particle = SnowParticleAt(pass, i, t, 1600.0f, 900.0f);
+            const Vector2 end = pass.streaks ? particle.tail : particle.position;
+            const int x = static_cast<int>((particle.position.x + end.x) / 2.0f);
+            const int y = static_cast<int>((particle.position.y + end.y) / 2.0f);
+            if (x < 0 || y < 0) continue;
+            lit += brightness(testgl::PixelAt(snowing, x, y)) > brightness(testgl::PixelAt(clear, x, y)) + 8;
+        }
+        EXPECT_GT(lit, pass.count * 8 / 10) << lit << " of " << pass.count << " particles seen";
+    }
+
+    air.weatherIntensity = 0.0f;
+    air.temperature = -50.0f;  // frost of 0.55
+    Image frosted = DrawFrame(g);
+    const testsupport::ImageGuard frostedGuard(frosted);
+    testgl::SavePng(frosted, "draw_world_frost");
+    // Whiter and bluer down the left and right edges.
+    struct Strip {
+        int x0, y0, x1, y1;
+    };
+    const Strip edges[] = {{0, 380, 16, 680}, {1584, 380, 1600, 680}};
+    for (const Strip& e : edges) {
+        long before = 0;
+        long after = 0;
+        long blueBefore = 0;
+        long blueAfter = 0;
+        for (int y = e.y0; y < e.y1; ++y) {
+            for (int x = e.x0; x < e.x1; ++x) {
+                const Color a = testgl::PixelAt(clear, x, y);
+                const Color b = testgl::PixelAt(frosted, x, y);
+                before += brightness(a);
+                after += brightness(b);
+                blueBefore += a.b;
+                blueAfter += b.b;
+            }
+        }
+        const long pixels = static_cast<long>(e.x1 - e.x0) * (e.y1 - e.y0);
+        EXPECT_GT(after - before, 30 * pixels) << "the strip at " << e.x0 << ", " << e.y0;
+        EXPECT_GT(blueAfter - blueBefore, 10 * pixels) << "the strip at " << e.x0 << ", " << e.y0;
+    }
+    EXPECT_EQ(drawtest::CompareIn(clear, frosted, 650, 330, 950, 570).count, 0);
+}
+
 // Puts the player on the current floor of a tower built well away from the
 // airship and home, with the view as the frame update leaves it.
 void EnterTower(Game& g) {
