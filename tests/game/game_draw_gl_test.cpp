@@ -417,6 +417,80 @@ TEST_F(GameDrawGl, SnowfallAndFrostRimLieOverTheWholeFrame) {
     EXPECT_EQ(drawtest::CompareIn(clear, frosted, 650, 330, 950, 570).count, 0);
 }
 
+// Seen from outside, the opaque canopy is drawn over the gondola and over
+// the shadows the ship casts: most of the gondola is hidden under it, and
+// where the canopy shows, the light's direction, which moves only those
+// shadows, changes nothing.
+TEST_F(GameDrawGl, OpaqueCanopyCoversTheGondolaAndTheShipsShadows) {
+    Game& g = MakeWorld();
+    g.messageTimer = 0.0f;
+    g.weapon = WeaponKind::Knife;
+    Atmosphere& air = g.world->atmosphere;
+    air.weatherIntensity = 0.0f;
+    air.temperature = 0.0f;
+    air.fogNear = 1.0e5f;
+    air.fogFar = 2.0e5f;
+    air.daylight = 1.0f;
+    // The player far off; the view on the landed ship.
+    const Vector2 ship = g.airship.pos;
+    g.player.Reset(Vector3{ship.x + 400.0f, g.world->gen.Height(ship.x + 400.0f, ship.y) + 1.7f, ship.y});
+    g.viewCenter.x = ship.x;
+    g.viewCenter.z = ship.y;
+    g.airship.SetAltitude(0.0f);
+    ASSERT_FALSE(g.airship.OnDeck(g.player.feet));
+
+    const HullCell hull[kHullRows][kHullColumns] = {};
+    HullCell kept[kHullRows][kHullColumns];
+    std::copy(&g.airship.cells[0][0], &g.airship.cells[0][0] + kHullRows * kHullColumns, &kept[0][0]);
+    auto frame = [&](float canopy, bool gondola, Vector3 sun) {
+        g.airship.canopyAlpha = canopy;
+        std::copy(gondola ? &kept[0][0] : &hull[0][0], (gondola ? &kept[0][0] : &hull[0][0]) + kHullRows * kHullColumns,
+                  &g.airship.cells[0][0]);
+        air.sunDir = sun;
+        air.moonDir = Vector3{-sun.x, -sun.y, -sun.z};
+        return DrawFrame(g);
+    };
+    const Vector3 sunEast{0.8f, 0.5f, 0.3f};
+    const Vector3 sunWest{-0.8f, 0.5f, -0.3f};
+    Image opaque = frame(1.0f, true, sunEast);
+    const testsupport::ImageGuard opaqueGuard(opaque);
+    testgl::SavePng(opaque, "draw_canopy_opaque");
+    Image seeThrough = frame(0.0f, true, sunEast);
+    const testsupport::ImageGuard seeThroughGuard(seeThrough);
+    testgl::SavePng(seeThrough, "draw_canopy_clear");
+    Image opaqueBare = frame(1.0f, false, sunEast);
+    const testsupport::ImageGuard opaqueBareGuard(opaqueBare);
+    Image seeThroughBare = frame(0.0f, false, sunEast);
+    const testsupport::ImageGuard seeThroughBareGuard(seeThroughBare);
+    Image otherLight = frame(1.0f, true, sunWest);
+    const testsupport::ImageGuard otherLightGuard(otherLight);
+    std::copy(&kept[0][0], &kept[0][0] + kHullRows * kHullColumns, &g.airship.cells[0][0]);
+
+    auto differs = [](const Image& a, const Image& b, int x, int y) {
+        return !testgl::SameColour(testgl::PixelAt(a, x, y), testgl::PixelAt(b, x, y), 6);
+    };
+    int gondola = 0;       // pixels the gondola paints under a see-through canopy
+    int gondolaShown = 0;  // of those, the ones it still paints under the opaque canopy
+    int canopy = 0;        // pixels the opaque canopy paints
+    int canopyShaded = 0;  // of those, the ones the light's direction changes
+    for (int y = 0; y < opaque.height; ++y) {
+        for (int x = 0; x < opaque.width; ++x) {
+            if (differs(seeThrough, seeThroughBare, x, y)) {
+                ++gondola;
+                gondolaShown += differs(opaque, opaqueBare, x, y);
+            }
+            if (differs(opaque, seeThrough, x, y)) {
+                ++canopy;
+                canopyShaded += differs(opaque, otherLight, x, y);
+            }
+        }
+    }
+    ASSERT_GT(gondola, 2000);
+    ASSERT_GT(canopy, 5000);
+    EXPECT_LT(gondolaShown, gondola / 10) << gondolaShown << " of " << gondola;
+    EXPECT_LT(canopyShaded, canopy / 100) << canopyShaded << " of " << canopy;
+}
+
 // Puts the player on the current floor of a tower built well away from the
 // airship and home, with the view as the frame update leaves it.
 void EnterTower(Game& g) {
