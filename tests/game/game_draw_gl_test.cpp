@@ -491,6 +491,71 @@ TEST_F(GameDrawGl, OpaqueCanopyCoversTheGondolaAndTheShipsShadows) {
     EXPECT_LT(canopyShaded, canopy / 100) << canopyShaded << " of " << canopy;
 }
 
+// Standing on the deck, the view rocks: the whole picture is the one drawn
+// for a player off the deck, moved by the sway, 0.45 sin(0.55 t) units across
+// and 0.27 sin(0.83 t + 0.9) down, at the time t of the world.
+TEST_F(GameDrawGl, TheViewRocksWhileStandingOnTheDeck) {
+    Game& g = MakeWorld();
+    g.messageTimer = 0.0f;
+    g.weapon = WeaponKind::Knife;
+    Atmosphere& air = g.world->atmosphere;
+    air.weatherIntensity = 0.0f;
+    air.temperature = 0.0f;
+    air.fogNear = 1.0e5f;
+    air.fogFar = 2.0e5f;
+    g.PlacePlayerOnDeck();
+    g.UpdateView();
+    g.messageTimer = 0.0f;
+    g.viewZoom = kMaxZoom;
+    g.airship.canopyAlpha = 0.3f;  // as over a player under it
+    const Vector3 deck = g.player.position();
+    ASSERT_TRUE(g.airship.OnDeck(g.player.feet));
+    const float s = g.viewZoom;
+    const int figureX = static_cast<int>(800.0f + (deck.x - g.viewCenter.x) * s);
+    const int figureY = static_cast<int>(450.0f + (deck.z - g.viewCenter.z) * s - g.renderLift * s);
+
+    for (const float t : {2.856f, 8.568f}) {
+        SCOPED_TRACE(testing::Message() << "at " << t << " s");
+        g.world->worldTime = t;
+        g.player.Reset(deck);
+        Image onDeck = DrawFrame(g);
+        const testsupport::ImageGuard onDeckGuard(onDeck);
+        testgl::SavePng(onDeck, "draw_deck_sway");
+        g.player.Reset(Vector3{deck.x + 400.0f, deck.y, deck.z});
+        ASSERT_FALSE(g.airship.OnDeck(g.player.feet));
+        Image offDeck = DrawFrame(g);
+        const testsupport::ImageGuard offDeckGuard(offDeck);
+
+        // The shift that best lays the frame on the deck over the other one,
+        // in the middle of the screen, away from the figure.
+        int bestX = 0;
+        int bestY = 0;
+        long best = -1;
+        for (int dy = -8; dy <= 8; ++dy) {
+            for (int dx = -8; dx <= 8; ++dx) {
+                long sum = 0;
+                for (int y = 270; y < 630; y += 2) {
+                    for (int x = 480; x < 1120; x += 2) {
+                        if (std::abs(x - figureX) < 50 && std::abs(y - figureY) < 50) continue;
+                        const Color a = testgl::PixelAt(onDeck, x, y);
+                        const Color b = testgl::PixelAt(offDeck, x + dx, y + dy);
+                        sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                    }
+                }
+                if (best < 0 || sum < best) {
+                    best = sum;
+                    bestX = dx;
+                    bestY = dy;
+                }
+            }
+        }
+        const float swayX = 0.45f * std::sin(0.55f * t) * s;
+        const float swayY = 0.27f * std::sin(0.83f * t + 0.9f) * s;
+        EXPECT_NEAR(static_cast<float>(bestX), swayX, 1.0f);
+        EXPECT_NEAR(static_cast<float>(bestY), swayY, 1.0f);
+    }
+}
+
 // Puts the player on the current floor of a tower built well away from the
 // airship and home, with the view as the frame update leaves it.
 void EnterTower(Game& g) {
