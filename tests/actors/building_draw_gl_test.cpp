@@ -1,6 +1,6 @@
-// The tower drawn into a render texture and read back: wall boxes and items
-// of the current floor, the roof with and without parallax, the ground shadow
-// and the interior light with the lamp on the player.
+// The tower drawn into a render texture and read back: wall boxes, plank
+// seams and items of the current floor, the roof with and without parallax,
+// the ground shadow and the interior light with the lamp on the player.
 #include "actors/building.h"
 
 #include <gtest/gtest.h>

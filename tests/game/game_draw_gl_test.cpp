@@ -1,9 +1,10 @@
 // game_draw_gl_test.cpp: the frame's own shapes (player figure with each
 // weapon, end overlay, menu backdrop) in a render texture, and whole frames
 // of a Game read back from the window: the figure in the middle, the aim
-// line, shot traces, shake, the end overlay and the menu over the world, the
-// haze of a climbing ship, the tower's dock marker and the view from inside
-// the tower.
+// line, shot traces, shake, the deck's sway, the end overlay and the menu
+// over the world, the tint and haze of a climbing ship on a wide window, the
+// snowfall and the frost rim over the scene, the canopy over the gondola,
+// the tower's dock marker and the view from inside the tower.
 #include <cmath>
 
 #include "game/fx/screen_fx.h"
