@@ -1,7 +1,8 @@
 // chunk_content_test.cpp: a chunk's generated content: rebuilds are
 // identical, trees and ruin objects belong to exactly one chunk, removed
-// objects stay removed, caches sit at settlement centres, ice covers only
-// deep water, and BuildChunk's upload failure and log lines.
+// objects stay removed, trees stop at the water limit, caches sit at
+// settlement centres, ice covers only deep water, and BuildChunk's upload
+// failure and log lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
