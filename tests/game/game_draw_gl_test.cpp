@@ -261,11 +261,14 @@ void ClearViewOfTheGround(Game& g) {
 }
 
 // The window at another size for the life of the guard, the frame's targets
-// with it; the tests' own size comes back afterwards.
+// with it; the size it had comes back afterwards.
 class WindowSize {
 public:
-    WindowSize(Game& resized, int width, int height) : game(resized) { Apply(width, height); }
-    ~WindowSize() { Apply(1600, 900); }
+    WindowSize(Game& resized, int width, int height)
+        : game(resized), oldWidth(GetScreenWidth()), oldHeight(GetScreenHeight()) {
+        Apply(width, height);
+    }
+    ~WindowSize() { Apply(oldWidth, oldHeight); }
     WindowSize(const WindowSize&) = delete;
     WindowSize& operator=(const WindowSize&) = delete;
 
@@ -276,6 +279,8 @@ private:
         game.screenFx.Resize(window::Width(), window::Height());
     }
     Game& game;
+    int oldWidth;
+    int oldHeight;
 };
 
 // On a window wider than tall, climbing tints the whole ground toward the
@@ -376,7 +381,8 @@ TEST_F(GameDrawGl, SnowfallAndFrostRimLieOverTheWholeFrame) {
         int lit = 0;
         for (int i = 0; i < pass.count; ++i) {
             // A flake's centre, or the middle of a streak.
-            const SnowParticle particle = SnowParticleAt(pass, i, t, 1600.0f, 900.0f);
+            const SnowParticle particle = SnowParticleAt(pass, i, t, static_cast<float>(GetScreenWidth()),
+                                                         static_cast<float>(GetScreenHeight()));
             const Vector2 end = pass.streaks ? particle.tail : particle.position;
             const int x = static_cast<int>((particle.position.x + end.x) / 2.0f);
             const int y = static_cast<int>((particle.position.y + end.y) / 2.0f);
@@ -440,7 +446,7 @@ TEST_F(GameDrawGl, OpaqueCanopyCoversTheGondolaAndTheShipsShadows) {
     g.airship.SetAltitude(0.0f);
     ASSERT_FALSE(g.airship.OnDeck(g.player.feet));
 
-    const HullCell hull[kHullRows][kHullColumns] = {};
+    const HullCell hull[kHullRows][kHullColumns] = {};  // every cell Empty
     HullCell kept[kHullRows][kHullColumns];
     std::copy(&g.airship.cells[0][0], &g.airship.cells[0][0] + kHullRows * kHullColumns, &kept[0][0]);
     auto frame = [&](float canopy, bool gondola, Vector3 sun) {
