@@ -1,10 +1,11 @@
-// The tower drawn into a render texture and read back: wall boxes and items
-// of the current floor, the roof with and without parallax, the ground shadow
-// and the interior light with the lamp on the player.
+// The tower drawn into a render texture and read back: wall boxes, plank
+// seams and items of the current floor, the roof with and without parallax,
+// the ground shadow and the interior light with the lamp on the player.
 #include "actors/building.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "support/gl_fixture.h"
 #include "support/image_guards.h"
 #include "world/atmosphere.h"
@@ -73,6 +74,40 @@ TEST_F(BuildingDrawGl, FloorWallTopsSidesAndItems) {
             const float py = 450.0f + 8.0f * ((z + 0.5f) * 2.0f - 40.0f) - 8.0f * 0.3f;
             ExpectPixel(image, static_cast<int>(px), static_cast<int>(py), ItemColour(item.kind));
         }
+    }
+}
+
+// A bare floor shows its boards: 20 darker seams across the slab, at local
+// z = -38, -34, ..., 38, and nothing else down a column of it.
+TEST_F(BuildingDrawGl, BareFloorShowsTwentyPlankSeamsEveryFourUnits) {
+    Building::FloorData& floor = tower.floors[tower.currentFloor];
+    floor.cells.fill(Building::Block::Floor);
+    floor.items.clear();
+    const Image image = testgl::Render(kBackground, [&] { tower.DrawFloor(insideView, scale, kWhite); });
+    const testsupport::ImageGuard imageGuard(image);
+    testgl::SavePng(image, "tower_floor_planks");
+
+    // Down the column at local x = 3: the slab's colour is the one of the
+    // row halfway between the first two seams.
+    const int column = static_cast<int>(800.0f + scale * 3.0f);
+    const int top = static_cast<int>(450.0f - scale * Building::kHalfZ);
+    const int bottom = static_cast<int>(450.0f + scale * Building::kHalfZ);
+    const Color slab = testgl::PixelAt(image, column, static_cast<int>(450.0f + scale * -36.0f));
+    ASSERT_LT(Brightness(slab), 3 * 255);
+    std::vector<float> seams;  // the middle row of each run of darker rows
+    int runStart = -1;
+    for (int y = top; y <= bottom + 1; ++y) {
+        const bool seam = y <= bottom && Brightness(testgl::PixelAt(image, column, y)) < Brightness(slab) - 20;
+        if (seam && runStart < 0) runStart = y;
+        if (!seam && runStart >= 0) {
+            seams.push_back((runStart + y - 1) / 2.0f);
+            runStart = -1;
+        }
+    }
+    ASSERT_EQ(seams.size(), 20u);
+    for (std::size_t i = 0; i < seams.size(); ++i) {
+        const float z = -38.0f + 4.0f * static_cast<float>(i);
+        EXPECT_NEAR(seams[i], 450.0f + scale * z, 1.0f) << "seam " << i << " at local z " << z;
     }
 }
 

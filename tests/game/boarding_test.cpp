@@ -1,6 +1,7 @@
 // boarding_test.cpp: the helm, the furnace and the coal bunker worked with
 // E and F, boarding from the ground, riding the deck, and the tower dock.
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "tests/game/game_fixture.h"
@@ -426,6 +427,45 @@ TEST_F(TowerDock, HullIsPushedOutOfTheTowerWalls) {
     EXPECT_FALSE(Said("Корпус скребёт о башню"));
 }
 
+// The box the tower pushes out is the hull's length (half 28) by a unit more
+// than the gondola's width each side (half beam 7): a ship whose box reaches
+// half a unit into the wall ends with the box touching it; half a unit clear,
+// it stays put, whichever way it points.
+TEST_F(TowerDock, ShipsBoxIsTheHullsLengthByItsBeam) {
+    Game& g = *game;
+    Frame();
+    ASSERT_FALSE(g.moored);
+    const float x = Building::kHalfX;
+    const float z = Building::kHalfZ;
+    struct Row {
+        const char* name;
+        float heading;
+        Vector2 from;  // the ship's centre from the tower's
+        Vector2 to;    // where the step leaves it
+    };
+    const Row rows[] = {
+        {"beam into the +z wall", 0.0f, {3.0f, z + 6.5f}, {3.0f, z + 7.0f}},
+        {"beam clear of the +z wall", 0.0f, {3.0f, z + 7.5f}, {3.0f, z + 7.5f}},
+        {"bow into the -x wall", 0.0f, {-x - 27.5f, -10.0f}, {-x - 28.0f, -10.0f}},
+        {"bow clear of the -x wall", 0.0f, {-x - 28.5f, -10.0f}, {-x - 28.5f, -10.0f}},
+        {"turned, beam into the +x wall", kHalfPi, {x + 6.5f, -10.0f}, {x + 7.0f, -10.0f}},
+        {"turned, beam clear of the +x wall", kHalfPi, {x + 7.5f, -10.0f}, {x + 7.5f, -10.0f}},
+        {"turned, stern into the +z wall", kHalfPi, {-5.0f, z + 27.5f}, {-5.0f, z + 28.0f}},
+    };
+    const Vector2 c = g.tower.center;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        g.airship.Reset(Vector2{c.x + row.from.x, c.y + row.from.y}, row.heading, *g.world);
+        g.shake = 0.0f;
+        UpdateTowerDock(g);
+        ASSERT_FALSE(g.moored);
+        EXPECT_NEAR(g.airship.pos.x - c.x, row.to.x, 1e-3f);
+        EXPECT_NEAR(g.airship.pos.y - c.y, row.to.y, 1e-3f);
+        const bool pushed = row.from.x != row.to.x || row.from.y != row.to.y;
+        EXPECT_EQ(g.shake, pushed ? 0.45f : 0.0f);
+    }
+}
+
 TEST_F(Boarding, DockTestLogsTheProbeThenOneLinePerStep) {
 #ifdef _WIN32
     GTEST_SKIP() << "the Windows C runtime cannot hold a variable set to nothing";
@@ -434,10 +474,28 @@ TEST_F(Boarding, DockTestLogsTheProbeThenOneLinePerStep) {
     workDir.Write("settings.ini", "renderDistance=4\n");
     Game& g = MakeGame();
     ASSERT_GT(g.tower.floorCount, 0);
+    // The new world's ship points its bow at the tower, so its box reaches
+    // its half length (28) toward it: the tower's +z wall stands
+    // dockOffset - kHalfZ behind the spawn, where the box stands at the spawn
+    // itself and touches it; every probe further back reaches into the wall.
+    ASSERT_NEAR(g.airship.heading, kHalfPi, 1e-6f);
+    const float firstBlocked = g.tower.dockOffset - Building::kHalfZ - 28.0f;
     int probes = 0;
     for (const std::string& line : testgame::LogCapture::Lines()) {
         if (line.rfind("DOCK z-", 0) == 0) {
             EXPECT_EQ(line.rfind("DOCK z-" + std::to_string(2 * probes) + " ship ", 0), 0u) << line;
+            int back = -1;
+            int ship = -1;
+            int tower = -1;
+            int inside = -1;
+            int block = -1;
+            float shipHeight = 0.0f;
+            float towerHeight = 0.0f;
+            ASSERT_EQ(std::sscanf(line.c_str(), "DOCK z-%d ship %d (%f) tower %d (%f) inside %d block %d", &back, &ship,
+                                  &shipHeight, &tower, &towerHeight, &inside, &block),
+                      7)
+                << line;
+            EXPECT_EQ(block, static_cast<float>(back) > firstBlocked ? 1 : 0) << line;
             ++probes;
         }
     }

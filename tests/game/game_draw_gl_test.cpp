@@ -1,11 +1,14 @@
 // game_draw_gl_test.cpp: the frame's own shapes (player figure with each
 // weapon, end overlay, menu backdrop) in a render texture, and whole frames
 // of a Game read back from the window: the figure in the middle, the aim
-// line, shot traces, shake, the end overlay and the menu over the world, the
-// haze of a climbing ship, the tower's dock marker and the view from inside
-// the tower.
+// line, shot traces, shake, the deck's sway, the end overlay and the menu
+// over the world, the tint and haze of a climbing ship on a wide window, the
+// snowfall and the frost rim over the scene, the canopy over the gondola,
+// the tower's dock marker and the view from inside the tower.
 #include <cmath>
 
+#include "game/fx/screen_fx.h"
+#include "game/platform/window.h"
 #include "game/view/frame_layout.h"
 #include "game/view/frame_shapes.h"
 #include "support/image_guards.h"
@@ -239,6 +242,325 @@ TEST_F(GameDrawGl, ClimbingHazesTheViewButHighGroundDoesNot) {
         return sum;
     };
     EXPECT_LT(fogDistance(climbed), fogDistance(landed));
+}
+
+// The player's view of the ground alone: the airship flown far off, no snow,
+// no frost and no distance fog, so that only the altitude's tint and haze
+// change the frame.
+void ClearViewOfTheGround(Game& g) {
+    g.messageTimer = 0.0f;
+    g.weapon = WeaponKind::Knife;  // no aim line
+    const Vector3 eye = g.player.position();
+    g.airship.SetPosition(Vector2{eye.x + 600.0f, eye.z + 600.0f}, *g.world);
+    Atmosphere& air = g.world->atmosphere;
+    air.weatherIntensity = 0.0f;
+    air.temperature = 0.0f;
+    g.warmth = 100.0f;
+    air.fogNear = 1.0e5f;
+    air.fogFar = 2.0e5f;
+}
+
+// The window at another size for the life of the guard, the frame's targets
+// with it; the size it had comes back afterwards.
+class WindowSize {
+public:
+    WindowSize(Game& resized, int width, int height)
+        : game(resized), oldWidth(GetScreenWidth()), oldHeight(GetScreenHeight()) {
+        Apply(width, height);
+    }
+    ~WindowSize() { Apply(oldWidth, oldHeight); }
+    WindowSize(const WindowSize&) = delete;
+    WindowSize& operator=(const WindowSize&) = delete;
+
+private:
+    void Apply(int width, int height) {
+        SetWindowSize(width, height);
+        window::FollowClientSize();
+        game.screenFx.Resize(window::Width(), window::Height());
+    }
+    Game& game;
+    int oldWidth;
+    int oldHeight;
+};
+
+// On a window wider than tall, climbing tints the whole ground toward the
+// cold blue and hazes every part of the window, right and bottom edges too.
+TEST_F(GameDrawGl, ClimbingTintsAndHazesTheWholeOfAWideWindow) {
+    Game& g = MakeWorld();
+    ClearViewOfTheGround(g);
+    const WindowSize wide(g, 1280, 720);
+    ASSERT_EQ(GetScreenWidth(), 1280);
+    ASSERT_EQ(GetScreenHeight(), 720);
+    ASSERT_EQ(GetRenderWidth(), 1280);
+    ASSERT_EQ(GetRenderHeight(), 720);
+    Atmosphere& air = g.world->atmosphere;
+    auto frames = [&g](const char* name) {
+        g.airship.SetAltitude(0.0f);
+        Image landed = DrawFrame(g);
+        g.airship.SetAltitude(kAirshipMaxAltitude);
+        Image climbed = DrawFrame(g);
+        testgl::SavePng(climbed, name);
+        return std::pair{landed, climbed};
+    };
+
+    // The tint: under a red light and a black fog, which the haze only
+    // darkens, the ground's green grows against its red as the ship climbs.
+    air.lightColor = Vector3{1.0f, 0.25f, 0.25f};
+    air.fogColor = Color{0, 0, 0, 255};
+    {
+        auto [landed, climbed] = frames("draw_wide_tint");
+        const testsupport::ImageGuard landedGuard(landed);
+        const testsupport::ImageGuard climbedGuard(climbed);
+        ASSERT_EQ(landed.width, 1280);
+        ASSERT_EQ(landed.height, 720);
+        auto greenOverRed = [](const Image& image) {
+            double red = 0.0;
+            double green = 0.0;
+            for (int y = 200; y < 520; y += 8) {
+                for (int x = 300; x < 980; x += 8) {
+                    const Color c = testgl::PixelAt(image, x, y);
+                    red += c.r;
+                    green += c.g;
+                }
+            }
+            return green / std::max(red, 1.0);
+        };
+        EXPECT_GT(greenOverRed(climbed), 1.3 * greenOverRed(landed))
+            << greenOverRed(landed) << " landed, " << greenOverRed(climbed) << " at the ceiling";
+    }
+
+    // The haze: under the light the tint leans to, the ground keeps its
+    // colours, and only the haze draws every part of the window toward the
+    // fog's colour.
+    air.lightColor = Vector3{150.5f / 255.0f, 168.5f / 255.0f, 196.5f / 255.0f};
+    air.fogColor = Color{236, 206, 120, 255};
+    auto [landed, climbed] = frames("draw_wide_haze");
+    const testsupport::ImageGuard landedGuard(landed);
+    const testsupport::ImageGuard climbedGuard(climbed);
+    const Color fog = air.fogColor;
+    auto fogDistance = [&fog](const Image& image, int x0, int y0) {
+        long sum = 0;
+        for (int y = y0; y < y0 + 180; y += 6) {
+            for (int x = x0; x < x0 + 320; x += 6) {
+                const Color c = testgl::PixelAt(image, x, y);
+                sum += std::abs(c.r - fog.r) + std::abs(c.g - fog.g) + std::abs(c.b - fog.b);
+            }
+        }
+        return sum;
+    };
+    for (int y0 = 0; y0 < 720; y0 += 180) {
+        for (int x0 = 0; x0 < 1280; x0 += 320) {
+            const long before = fogDistance(landed, x0, y0);
+            const long after = fogDistance(climbed, x0, y0);
+            EXPECT_LT(after, before * 9 / 10) << "the cell at " << x0 << ", " << y0;
+        }
+    }
+}
+
+// Snow and the frost rim lie over the presented scene of a whole frame: each
+// flake or streak of the frame's snowfall lights the pixel where it falls,
+// and the cold rims the screen's edges with frost while its middle stays
+// clear.
+TEST_F(GameDrawGl, SnowfallAndFrostRimLieOverTheWholeFrame) {
+    Game& g = MakeWorld();
+    ClearViewOfTheGround(g);
+    Atmosphere& air = g.world->atmosphere;
+    const float t = g.world->worldTime;
+    Image clear = DrawFrame(g);
+    const testsupport::ImageGuard clearGuard(clear);
+    auto brightness = [](Color c) { return c.r + c.g + c.b; };
+
+    for (const float weather : {0.6f, 1.0f}) {
+        SCOPED_TRACE(testing::Message() << "weather " << weather);
+        air.weatherIntensity = weather;
+        Image snowing = DrawFrame(g);
+        const testsupport::ImageGuard snowingGuard(snowing);
+        testgl::SavePng(snowing, weather > cfg::fxBlizzardThreshold ? "draw_world_blizzard" : "draw_world_snow");
+        const SnowPass pass = SnowPassFor(weather);
+        ASSERT_GT(pass.count, 500);
+        int lit = 0;
+        for (int i = 0; i < pass.count; ++i) {
+            // A flake's centre, or the middle of a streak.
+            const SnowParticle particle = SnowParticleAt(pass, i, t, static_cast<float>(GetScreenWidth()),
+                                                         static_cast<float>(GetScreenHeight()));
+            const Vector2 end = pass.streaks ? particle.tail : particle.position;
+            const int x = static_cast<int>((particle.position.x + end.x) / 2.0f);
+            const int y = static_cast<int>((particle.position.y + end.y) / 2.0f);
+            if (x < 0 || y < 0) continue;
+            lit += brightness(testgl::PixelAt(snowing, x, y)) > brightness(testgl::PixelAt(clear, x, y)) + 8;
+        }
+        EXPECT_GT(lit, pass.count * 8 / 10) << lit << " of " << pass.count << " particles seen";
+    }
+
+    air.weatherIntensity = 0.0f;
+    air.temperature = -50.0f;  // frost of 0.55
+    Image frosted = DrawFrame(g);
+    const testsupport::ImageGuard frostedGuard(frosted);
+    testgl::SavePng(frosted, "draw_world_frost");
+    // Whiter and bluer down the left and right edges.
+    struct Strip {
+        int x0, y0, x1, y1;
+    };
+    const Strip edges[] = {{0, 380, 16, 680}, {1584, 380, 1600, 680}};
+    for (const Strip& e : edges) {
+        long before = 0;
+        long after = 0;
+        long blueBefore = 0;
+        long blueAfter = 0;
+        for (int y = e.y0; y < e.y1; ++y) {
+            for (int x = e.x0; x < e.x1; ++x) {
+                const Color a = testgl::PixelAt(clear, x, y);
+                const Color b = testgl::PixelAt(frosted, x, y);
+                before += brightness(a);
+                after += brightness(b);
+                blueBefore += a.b;
+                blueAfter += b.b;
+            }
+        }
+        const long pixels = static_cast<long>(e.x1 - e.x0) * (e.y1 - e.y0);
+        EXPECT_GT(after - before, 30 * pixels) << "the strip at " << e.x0 << ", " << e.y0;
+        EXPECT_GT(blueAfter - blueBefore, 10 * pixels) << "the strip at " << e.x0 << ", " << e.y0;
+    }
+    EXPECT_EQ(drawtest::CompareIn(clear, frosted, 650, 330, 950, 570).count, 0);
+}
+
+// Seen from outside, the opaque canopy is drawn over the gondola and over
+// the shadows the ship casts: most of the gondola is hidden under it, and
+// where the canopy shows, the light's direction, which moves only those
+// shadows, changes nothing.
+TEST_F(GameDrawGl, OpaqueCanopyCoversTheGondolaAndTheShipsShadows) {
+    Game& g = MakeWorld();
+    g.messageTimer = 0.0f;
+    g.weapon = WeaponKind::Knife;
+    Atmosphere& air = g.world->atmosphere;
+    air.weatherIntensity = 0.0f;
+    air.temperature = 0.0f;
+    air.fogNear = 1.0e5f;
+    air.fogFar = 2.0e5f;
+    air.daylight = 1.0f;
+    // The player far off; the view on the landed ship.
+    const Vector2 ship = g.airship.pos;
+    g.player.Reset(Vector3{ship.x + 400.0f, g.world->gen.Height(ship.x + 400.0f, ship.y) + 1.7f, ship.y});
+    g.viewCenter.x = ship.x;
+    g.viewCenter.z = ship.y;
+    g.airship.SetAltitude(0.0f);
+    ASSERT_FALSE(g.airship.OnDeck(g.player.feet));
+
+    const HullCell hull[kHullRows][kHullColumns] = {};  // every cell Empty
+    HullCell kept[kHullRows][kHullColumns];
+    std::copy(&g.airship.cells[0][0], &g.airship.cells[0][0] + kHullRows * kHullColumns, &kept[0][0]);
+    auto frame = [&](float canopy, bool gondola, Vector3 sun) {
+        g.airship.canopyAlpha = canopy;
+        std::copy(gondola ? &kept[0][0] : &hull[0][0], (gondola ? &kept[0][0] : &hull[0][0]) + kHullRows * kHullColumns,
+                  &g.airship.cells[0][0]);
+        air.sunDir = sun;
+        air.moonDir = Vector3{-sun.x, -sun.y, -sun.z};
+        return DrawFrame(g);
+    };
+    const Vector3 sunEast{0.8f, 0.5f, 0.3f};
+    const Vector3 sunWest{-0.8f, 0.5f, -0.3f};
+    Image opaque = frame(1.0f, true, sunEast);
+    const testsupport::ImageGuard opaqueGuard(opaque);
+    testgl::SavePng(opaque, "draw_canopy_opaque");
+    Image seeThrough = frame(0.0f, true, sunEast);
+    const testsupport::ImageGuard seeThroughGuard(seeThrough);
+    testgl::SavePng(seeThrough, "draw_canopy_clear");
+    Image opaqueBare = frame(1.0f, false, sunEast);
+    const testsupport::ImageGuard opaqueBareGuard(opaqueBare);
+    Image seeThroughBare = frame(0.0f, false, sunEast);
+    const testsupport::ImageGuard seeThroughBareGuard(seeThroughBare);
+    Image otherLight = frame(1.0f, true, sunWest);
+    const testsupport::ImageGuard otherLightGuard(otherLight);
+    std::copy(&kept[0][0], &kept[0][0] + kHullRows * kHullColumns, &g.airship.cells[0][0]);
+
+    auto differs = [](const Image& a, const Image& b, int x, int y) {
+        return !testgl::SameColour(testgl::PixelAt(a, x, y), testgl::PixelAt(b, x, y), 6);
+    };
+    int gondola = 0;       // pixels the gondola paints under a see-through canopy
+    int gondolaShown = 0;  // of those, the ones it still paints under the opaque canopy
+    int canopy = 0;        // pixels the opaque canopy paints
+    int canopyShaded = 0;  // of those, the ones the light's direction changes
+    for (int y = 0; y < opaque.height; ++y) {
+        for (int x = 0; x < opaque.width; ++x) {
+            if (differs(seeThrough, seeThroughBare, x, y)) {
+                ++gondola;
+                gondolaShown += differs(opaque, opaqueBare, x, y);
+            }
+            if (differs(opaque, seeThrough, x, y)) {
+                ++canopy;
+                canopyShaded += differs(opaque, otherLight, x, y);
+            }
+        }
+    }
+    ASSERT_GT(gondola, 2000);
+    ASSERT_GT(canopy, 5000);
+    EXPECT_LT(gondolaShown, gondola / 10) << gondolaShown << " of " << gondola;
+    EXPECT_LT(canopyShaded, canopy / 100) << canopyShaded << " of " << canopy;
+}
+
+// Standing on the deck, the view rocks: the whole picture is the one drawn
+// for a player off the deck, moved by the sway, 0.45 sin(0.55 t) units across
+// and 0.27 sin(0.83 t + 0.9) down, at the time t of the world.
+TEST_F(GameDrawGl, TheViewRocksWhileStandingOnTheDeck) {
+    Game& g = MakeWorld();
+    g.messageTimer = 0.0f;
+    g.weapon = WeaponKind::Knife;
+    Atmosphere& air = g.world->atmosphere;
+    air.weatherIntensity = 0.0f;
+    air.temperature = 0.0f;
+    air.fogNear = 1.0e5f;
+    air.fogFar = 2.0e5f;
+    g.PlacePlayerOnDeck();
+    g.UpdateView();
+    g.messageTimer = 0.0f;
+    g.viewZoom = kMaxZoom;
+    g.airship.canopyAlpha = 0.3f;  // as over a player under it
+    const Vector3 deck = g.player.position();
+    ASSERT_TRUE(g.airship.OnDeck(g.player.feet));
+    const float s = g.viewZoom;
+    const int figureX = static_cast<int>(800.0f + (deck.x - g.viewCenter.x) * s);
+    const int figureY = static_cast<int>(450.0f + (deck.z - g.viewCenter.z) * s - g.renderLift * s);
+
+    for (const float t : {2.856f, 8.568f}) {
+        SCOPED_TRACE(testing::Message() << "at " << t << " s");
+        g.world->worldTime = t;
+        g.player.Reset(deck);
+        Image onDeck = DrawFrame(g);
+        const testsupport::ImageGuard onDeckGuard(onDeck);
+        testgl::SavePng(onDeck, "draw_deck_sway");
+        g.player.Reset(Vector3{deck.x + 400.0f, deck.y, deck.z});
+        ASSERT_FALSE(g.airship.OnDeck(g.player.feet));
+        Image offDeck = DrawFrame(g);
+        const testsupport::ImageGuard offDeckGuard(offDeck);
+
+        // The shift that best lays the frame on the deck over the other one,
+        // in the middle of the screen, away from the figure.
+        int bestX = 0;
+        int bestY = 0;
+        long best = -1;
+        for (int dy = -8; dy <= 8; ++dy) {
+            for (int dx = -8; dx <= 8; ++dx) {
+                long sum = 0;
+                for (int y = 270; y < 630; y += 2) {
+                    for (int x = 480; x < 1120; x += 2) {
+                        if (std::abs(x - figureX) < 50 && std::abs(y - figureY) < 50) continue;
+                        const Color a = testgl::PixelAt(onDeck, x, y);
+                        const Color b = testgl::PixelAt(offDeck, x + dx, y + dy);
+                        sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                    }
+                }
+                if (best < 0 || sum < best) {
+                    best = sum;
+                    bestX = dx;
+                    bestY = dy;
+                }
+            }
+        }
+        const float swayX = 0.45f * std::sin(0.55f * t) * s;
+        const float swayY = 0.27f * std::sin(0.83f * t + 0.9f) * s;
+        EXPECT_NEAR(static_cast<float>(bestX), swayX, 1.0f);
+        EXPECT_NEAR(static_cast<float>(bestY), swayY, 1.0f);
+    }
 }
 
 // Puts the player on the current floor of a tower built well away from the

@@ -1,7 +1,8 @@
 // chunk_content_test.cpp: a chunk's generated content: rebuilds are
 // identical, trees and ruin objects belong to exactly one chunk, removed
-// objects stay removed, caches sit at settlement centres, ice covers only
-// deep water, and BuildChunk's upload failure and log lines.
+// objects stay removed, trees stop at the water limit, caches sit at
+// settlement centres, ice covers only deep water, and BuildChunk's upload
+// failure and log lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,6 +77,40 @@ TEST_F(ChunkContent, EachTreeIsListedOnce) {
     }
     EXPECT_GT(total, 20u);
     EXPECT_EQ(ids.size(), total);
+}
+
+// Along the edges of lakes the scatter plants right up to water 0.12 and
+// nothing in wetter ground: fixed scatter points of the seed, each with the
+// water the ground has there, and whether a tree stands on it.
+TEST_F(ChunkContent, TreesGrowUpToTheWaterLimitAndNoFurther) {
+    struct Spot {
+        int cx, cz;   // the chunk
+        float x, z;   // a scatter cell's point in it
+        float water;  // the ground's water there
+        bool tree;    // a tree stands there
+    };
+    const Spot spots[] = {
+        {3, -2, 235.542709f, -91.8437958f, 0.0791966245f, true},
+        {3, -2, 249.364349f, -95.2112198f, 0.112066731f, true},
+        {3, -2, 225.739136f, -68.2075348f, 0.17950128f, false},
+        {3, -2, 235.343887f, -73.2185516f, 0.183546603f, false},
+        {2, -3, 146.123169f, -150.516647f, 0.0650029704f, true},
+        {2, -3, 139.250015f, -162.002914f, 0.123700298f, false},
+        {2, -2, 181.754333f, -83.5419006f, 0.123850219f, false},
+        {2, -2, 171.791473f, -90.7132416f, 0.157556906f, false},
+    };
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(testing::Message() << "chunk " << spot.cx << "," << spot.cz << " at " << spot.x << ", " << spot.z);
+        EXPECT_NEAR(gen.Sample(spot.x, spot.z).water, spot.water, 1e-6f);
+        Generated chunk(gen, kNothingRemoved, spot.cx, spot.cz);
+        bool found = false;
+        for (const WorldTree& tree : chunk.content.trees) {
+            found = found || (tree.position.x == spot.x && tree.position.z == spot.z);
+            EXPECT_LE(gen.Sample(tree.position.x, tree.position.z).water, 0.12f)
+                << "a tree at " << tree.position.x << ", " << tree.position.z;
+        }
+        EXPECT_EQ(found, spot.tree);
+    }
 }
 
 // Chunks as far out as the streaming may build them (its focus cell reaches

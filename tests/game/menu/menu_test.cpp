@@ -290,6 +290,49 @@ TEST_F(MenuTest, PausePageActions) {
     EXPECT_EQ(menu.exitChoice, 2);
 }
 
+// Left and Right step values only on the Settings page: on every other page,
+// whatever button is highlighted, they change no setting, open no list or
+// dialog and move nothing.
+TEST_F(MenuTest, ArrowsActOnlyOnTheSettingsPage) {
+    struct PageCase {
+        const char* name;
+        void (Menu::*open)();
+        Menu::Page page;
+    };
+    const PageCase pages[] = {{"main", &Menu::OpenMain, Menu::Page::Main},
+                              {"pause", &Menu::OpenPause, Menu::Page::Pause},
+                              {"new world", &Menu::OpenNewWorldPage, Menu::Page::NewWorld}};
+    const std::initializer_list<int> keySets[] = {{KEY_LEFT}, {KEY_RIGHT}, {KEY_LEFT, KEY_RIGHT}};
+    const GameSettings before = settings;
+    for (const PageCase& p : pages) {
+        const int buttons = static_cast<int>(Menu::Rows(p.page).size());
+        ASSERT_GT(buttons, 2);
+        for (int button = 0; button < buttons; ++button) {
+            for (const std::initializer_list<int>& keys : keySets) {
+                SCOPED_TRACE(testing::Message() << p.name << " page, button " << button << ", " << keys.size()
+                                                << " key(s) from " << *keys.begin());
+                (menu.*p.open)();
+                ASSERT_EQ(menu.page, p.page);
+                const std::string seed = menu.seedText;
+                menu.selected = button;
+                EXPECT_EQ(Step(Keys(keys)), MenuAction::None);
+                EXPECT_EQ(menu.page, p.page);
+                EXPECT_EQ(menu.selected, button);
+                EXPECT_EQ(menu.seedText, seed);
+                EXPECT_FALSE(menu.dropdownOpen);
+                EXPECT_FALSE(menu.confirmOpen);
+                EXPECT_FALSE(menu.exitConfirmOpen);
+                EXPECT_EQ(settings.renderDistance, before.renderDistance);
+                EXPECT_EQ(settings.vsync, before.vsync);
+                EXPECT_EQ(settings.fpsLimit, before.fpsLimit);
+                EXPECT_EQ(settings.fxaa, before.fxaa);
+                EXPECT_EQ(settings.windowMode, before.windowMode);
+                EXPECT_EQ(settings.resolution, before.resolution);
+            }
+        }
+    }
+}
+
 TEST_F(MenuTest, MouseHoverAndClickUseTheUiScale) {
     menu.OpenPause();
     const Vector2 save = Centre(Menu::MenuButton(Menu::Page::Pause, 1));
