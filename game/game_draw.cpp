@@ -38,12 +38,13 @@ void PresentOpaque(ScreenFx& fx) {
     EndBlendMode();
 }
 
-void BeginUiPass(int windowWidth) {
+void BeginUiPass(int windowWidth, int windowHeight) {
+    const frame::UiFit fit = frame::UiFitFor(windowWidth, windowHeight);
     Camera2D ui{};
-    ui.offset = Vector2{0.0f, 0.0f};
+    ui.offset = Vector2{fit.offsetX, 0.0f};
     ui.target = Vector2{0.0f, 0.0f};
     ui.rotation = 0.0f;
-    ui.zoom = frame::UiScale(windowWidth);
+    ui.zoom = fit.scale;
     BeginMode2D(ui);
 }
 
@@ -173,8 +174,8 @@ void DrawAimLine(const Game& game, Vector2 playerPoint, bool onDeck) {
 
 // The interface in the UI space: the menu, else the map, else the HUD with
 // the inventory and the end overlay over it.
-void DrawInterface(Game& game, int windowWidth) {
-    BeginUiPass(windowWidth);
+void DrawInterface(Game& game, int windowWidth, int windowHeight) {
+    BeginUiPass(windowWidth, windowHeight);
     if (game.menu.open) {
         game.menu.Draw(game.settings);
     } else if (game.worldMap.open) {
@@ -190,7 +191,7 @@ void DrawInterface(Game& game, int windowWidth) {
 // Before any world: the backdrop and the main menu over it.
 void DrawWithoutWorld(Game& game, int width, int height) {
     DrawMenuBackdrop(width, height);
-    BeginUiPass(width);
+    BeginUiPass(width, height);
     game.menu.Draw(game.settings);
     EndMode2D();
 }
@@ -214,10 +215,10 @@ void Game::Draw() {
     DrawScene(*this, view, playerPoint, a);
     DrawScreenWeather(*this, onDeck);
     DrawAimLine(*this, playerPoint, onDeck);
-    DrawInterface(*this, width);
+    DrawInterface(*this, width, height);
 }
 
 // The hover uses the frame's input record, the same mouse the clicks test.
 void Game::DrawInventory() const {
-    DrawInventoryWindow(inventory, ToUiSpace(input.mouse, GetScreenWidth()));
+    DrawInventoryWindow(inventory, ToUiSpace(input.mouse, frame::UiFitFor(GetScreenWidth(), GetScreenHeight())));
 }

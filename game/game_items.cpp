@@ -48,7 +48,7 @@ void SearchTarget(Game& game) {
 void Game::HandleSurvivalInput() {
     if (inventoryOpen) {
         if (!input.leftPressed) return;
-        const int slot = InventorySlotAt(ToUiSpace(input.mouse, window::Width()));
+        const int slot = InventorySlotAt(ToUiSpace(input.mouse, frame::UiFitFor(window::Width(), window::Height())));
         Needs needs{food, water, health, warmth};
         const std::string text = UseInventorySlot(inventory, slot, needs);
         food = needs.food;

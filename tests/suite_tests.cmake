@@ -5,7 +5,8 @@
 # left out. An entry that runs no test fails.
 #
 # EXECUTABLE: the test binary; OUTPUT: the ctest file to write; LABELS and
-# ENVIRONMENT: the entries' properties.
+# ENVIRONMENT: the entries' properties; EXCLUDE: a pattern of suites that
+# get an entry of their own elsewhere.
 execute_process(COMMAND "${EXECUTABLE}" --gtest_list_tests
                 OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result TIMEOUT 60)
 if(NOT result EQUAL 0)
@@ -20,6 +21,9 @@ foreach(line IN LISTS lines)
   # comment naming its parameter type; its tests follow indented.
   if(line MATCHES "^([^ #]+)\\.( +#.*)?$")
     set(suite "${CMAKE_MATCH_1}")
+    if(EXCLUDE AND suite MATCHES "${EXCLUDE}")
+      continue()
+    endif()
     string(APPEND entries
       "add_test([==[${suite}.*]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${suite}.*]==] PROPERTIES LABELS [==[${LABELS}]==]"

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/hud/hud_layout.h"
+#include "game/view/frame_shapes.h"
 #include "game/view/ui_font.h"
 
 namespace {
@@ -115,7 +116,7 @@ Rectangle InventoryTooltipBox(float textWidth, Vector2 mouseUi) {
 }
 
 void DrawInventoryWindow(const Inventory& inv, Vector2 mouseUi) {
-    DrawRectangle(0, 0, frame::kUiWidth, frame::kUiHeight, Color{8, 9, 12, 150});
+    DrawWindowDim(Color{8, 9, 12, 150});
     const Rectangle panel{404.0f, 220.0f, 792.0f, 460.0f};
     DrawRectangleRounded(panel, 0.04f, 8, Color{26, 26, 30, 245});
     DrawRectangleRoundedLines(panel, 0.04f, 8, Color{110, 102, 88, 255});

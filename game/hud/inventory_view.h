@@ -22,6 +22,6 @@ std::string InventoryTooltipText(ItemType type);
 // space horizontally.
 Rectangle InventoryTooltipBox(float textWidth, Vector2 mouseUi);
 
-// Dims the UI space and draws the inventory panel, its 40 slots and the
+// Dims the window and draws the inventory panel, its 40 slots and the
 // tooltip of the hovered item.
 void DrawInventoryWindow(const Inventory& inv, Vector2 mouseUi);

@@ -8,7 +8,9 @@
 #include "actors/building.h"
 #include "actors/settlement.h"
 #include "game/map/world_map.h"
+#include "game/platform/window.h"
 #include "game/view/frame_layout.h"
+#include "game/view/frame_shapes.h"
 #include "game/view/ui_font.h"
 #include "world/world.h"
 
@@ -152,12 +154,12 @@ void DrawGlyph(MapMarkerKind kind, Vector2 p, Color c) {
 void WorldMap::Draw(const World& world, const HomeSettlement& home, const Building& tower, Vector2 mouse) {
     if (!open) return;
     Refresh(world, home, tower);
-    const Vector2 cursor = ToUiSpace(mouse, GetScreenWidth());
+    const Vector2 cursor = ToUiSpace(mouse, frame::UiFitFor(window::Width(), window::Height()));
     const Vector2 homeCentre = {home.cx, home.cz};
     const Rectangle& window = cfg::kMapWindow;
     const Rectangle& field = cfg::kMapField;
 
-    DrawRectangle(0, 0, frame::kUiWidth, frame::kUiHeight, Color{6, 8, 12, 190});
+    DrawWindowDim(Color{6, 8, 12, 190});
     DrawRectangleRounded(window, 0.02f, 8, Color{20, 22, 26, 248});
     DrawRectangleRoundedLines(window, 0.02f, 8, Color{122, 108, 84, 255});
     DrawRectangleRoundedLines(Rectangle{86.0f, 46.0f, 1428.0f, 808.0f}, 0.02f, 8, Color{58, 56, 52, 255});

@@ -282,15 +282,14 @@ void Menu::Adjust(GameSettings& settings, int delta) {
 // ---- Frame input ----
 
 MenuAction Menu::Update(GameSettings& settings, const FrameInput& input) {
-    return Update(settings, input, GetFrameTime(), frame::UiScale(window::Width()));
+    return Update(settings, input, GetFrameTime(), frame::UiFitFor(window::Width(), window::Height()));
 }
 
-MenuAction Menu::Update(GameSettings& settings, const FrameInput& input, float frameTime, float uiScale) {
+MenuAction Menu::Update(GameSettings& settings, const FrameInput& input, float frameTime, const frame::UiFit& fit) {
     if (!open) {
         return MenuAction::None;
     }
-    const float scale = uiScale > 0.0f ? uiScale : 1.0f;
-    const Vector2 mouse{input.mouse.x / scale, input.mouse.y / scale};
+    const Vector2 mouse = ToUiSpace(input.mouse, fit);
     NoteHand(input, mouse);
     if (exitConfirmOpen) {
         return UpdateExitConfirm(settings, input, mouse);

@@ -7,6 +7,7 @@
 
 #include "game/files/settings.h"
 #include "game/platform/input.h"
+#include "game/view/frame_layout.h"
 #include "raylib.h"
 
 // What the menu asks the game to do after a frame.
@@ -96,10 +97,10 @@ public:
     // place on the desktop; without that, this is all the menu learns of it.
     void WindowChanged();
 
-    // The frame's input with raylib's frame time and the window's UI scale.
+    // The frame's input with raylib's frame time and the window's UI fit.
     MenuAction Update(GameSettings& settings, const FrameInput& input);
-    // Same with the frame time (unclamped) and UI scale given, for tests.
-    MenuAction Update(GameSettings& settings, const FrameInput& input, float frameTime, float uiScale);
+    // Same with the frame time (unclamped) and UI fit given, for tests.
+    MenuAction Update(GameSettings& settings, const FrameInput& input, float frameTime, const frame::UiFit& fit);
 
     void Draw(const GameSettings& settings) const;
 
@@ -178,7 +179,7 @@ public:
     // UI point is compared instead, and the game tells of its own changes.
     bool hoverLive = false;
     bool mouseKnown = false;        // lastMouse holds a frame's pointer since the menu opened or the window changed
-    Vector2 lastMouse{0.0f, 0.0f};  // in the UI space (FrameInput::mouse over the UI scale)
+    Vector2 lastMouse{0.0f, 0.0f};  // in the UI space (FrameInput::mouse through the UI fit)
     bool handKnown = false;         // lastHand holds that frame's pointer on the desktop
     Vector2 lastHand{0.0f, 0.0f};   // desktop pixels: the window's origin plus the cursor in the window
     bool mouseMoved = false;        // since hover last waited for the hand

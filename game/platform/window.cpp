@@ -40,8 +40,9 @@ void FollowClientSize() {
     glfwGetFramebufferSize(handle, &width, &height);
     // A minimised window has no client area; it keeps the size it had.
     if (width <= 0 || height <= 0) return;
-    if (width == GetScreenWidth() && height == GetScreenHeight() && width == GetRenderWidth() &&
-        height == GetRenderHeight()) {
+    const int askedWidth = GetScreenWidth();
+    const int askedHeight = GetScreenHeight();
+    if (width == askedWidth && height == askedHeight && width == GetRenderWidth() && height == GetRenderHeight()) {
         return;
     }
     // The size changed without GLFW reporting it (a request the system cut
@@ -51,7 +52,25 @@ void FollowClientSize() {
     // projection together; it is fetched from GLFW and given the real size.
     const GLFWframebuffersizefun resized = glfwSetFramebufferSizeCallback(handle, nullptr);
     glfwSetFramebufferSizeCallback(handle, resized);
-    if (resized != nullptr) resized(handle, width, height);
+    if (resized == nullptr) {
+        // Said once per size, not every frame it stays so.
+        static int unfollowedWidth = 0;
+        static int unfollowedHeight = 0;
+        if (width != unfollowedWidth || height != unfollowedHeight) {
+            TraceLog(LOG_WARNING, "RESOLUTION: no resize handler, the %dx%d client area is drawn as %dx%d", width,
+                     height, askedWidth, askedHeight);
+            unfollowedWidth = width;
+            unfollowedHeight = height;
+        }
+        return;
+    }
+    resized(handle, width, height);
+    // Only a size other than the one raylib held is the system's choice;
+    // raylib merely catching up with its own request is not news.
+    if (width != askedWidth || height != askedHeight) {
+        TraceLog(LOG_INFO, "RESOLUTION: asked %dx%d, the window's client area is %dx%d", askedWidth, askedHeight, width,
+                 height);
+    }
 }
 
 void EnableCursor() {

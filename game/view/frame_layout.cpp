@@ -15,6 +15,13 @@ unsigned char TintChannel(float light, float a, float cold) {
     return ClampToByte(mixed);
 }
 
+// The width's zoom holds: 900 rows at it fit within a pixel of the window's
+// height, 9 w <= 16 (h + 1), in whole numbers so that every 16:9 size stays
+// on this side (or the window has no size yet).
+bool WidthRules(long long w, long long h) {
+    return w <= 0 || h <= 0 || w * kUiHeight <= (h + 1) * kUiWidth;
+}
+
 }  // namespace
 
 Vector2 DeckSway(float t) {
@@ -88,6 +95,32 @@ float UiScale(int windowWidth) {
     return scale > 0.0f ? scale : 1.0f;
 }
 
+UiFit UiFitFor(int windowWidth, int windowHeight) {
+    const long long w = windowWidth;
+    const long long h = windowHeight;
+    if (WidthRules(w, h)) return UiFit{UiScale(windowWidth), 0.0f};
+    // Half the spare width, (w - 1600 h / 900) / 2, truncated: in whole
+    // numbers, so that 2560 x 1080 gives its 320 and not a float's 319.
+    const long long offset = (w * kUiHeight - h * kUiWidth) / (2LL * kUiHeight);
+    return UiFit{static_cast<float>(windowHeight) / static_cast<float>(kUiHeight), static_cast<float>(offset)};
+}
+
+Rectangle UiCover(int windowWidth, int windowHeight) {
+    const long long w = windowWidth;
+    const long long h = windowHeight;
+    // Where the UI space fills the window (every 16:9 size) it is the cover.
+    if (WidthRules(w, h) && w * kUiHeight >= h * kUiWidth) {
+        return Rectangle{0.0f, 0.0f, static_cast<float>(kUiWidth), static_cast<float>(kUiHeight)};
+    }
+    const UiFit fit = UiFitFor(windowWidth, windowHeight);
+    // A window pixel's margin all round keeps rounding from leaving an edge bare.
+    const float left = -(fit.offsetX + 1.0f) / fit.scale;
+    const float width = std::fmax((static_cast<float>(windowWidth) + 2.0f) / fit.scale, static_cast<float>(kUiWidth));
+    const float height = std::fmax((static_cast<float>(windowHeight) + 1.0f) / fit.scale,
+                                   static_cast<float>(kUiHeight));
+    return Rectangle{left, 0.0f, width, height};
+}
+
 Backdrop BackdropFor(int windowHeight) {
     const float h = static_cast<float>(windowHeight);
     const int sky = static_cast<int>(0.64f * h);
@@ -96,7 +129,6 @@ Backdrop BackdropFor(int windowHeight) {
 
 }  // namespace frame
 
-Vector2 ToUiSpace(Vector2 point, int windowWidth) {
-    const float scale = frame::UiScale(windowWidth);
-    return Vector2{point.x / scale, point.y / scale};
+Vector2 ToUiSpace(Vector2 point, const frame::UiFit& fit) {
+    return Vector2{(point.x - fit.offsetX) / fit.scale, point.y / fit.scale};
 }

@@ -54,14 +54,28 @@ const char* EndTitle(const EndState& s);
 const char* EndHint(bool won);
 
 // The UI space the interface is laid out in, UI pixels; the UI pass scales it
-// to the window by width.
+// to the window (UiFitFor).
 inline constexpr int kUiWidth = 1600;
 inline constexpr int kUiHeight = 900;
 // The UI space's vertical centre line, UI pixels: centred texts and the
 // compass stand on it.
 inline constexpr float kUiCentreX = static_cast<float>(kUiWidth) / 2.0f;
-// The UI pass's zoom: window width over 1600, 1 when the width is not positive.
+// The width's zoom: window width over 1600, 1 when the width is not positive.
 float UiScale(int windowWidth);
+
+// Where the UI space stands in a window: window x = offsetX + UI x * scale,
+// window y = UI y * scale.
+struct UiFit {
+    float scale;    // window pixels per UI pixel
+    float offsetX;  // window pixels left of the UI space, whole pixels
+};
+// The width's zoom while the window's height holds the 900 rows at it (every
+// 16:9 size, and taller windows); in a window wider than that the height's
+// zoom, the UI space centred across it, so its foot is never cut off.
+UiFit UiFitFor(int windowWidth, int windowHeight);
+// The whole window in UI space, and never less than the UI space itself: what
+// a dim over the screen fills.
+Rectangle UiCover(int windowWidth, int windowHeight);
 
 // Rows of the two-band backdrop behind the main menu with no world.
 struct Backdrop {
@@ -73,5 +87,5 @@ Backdrop BackdropFor(int windowHeight);
 
 }  // namespace frame
 
-// A window point in UI space: divided by frame::UiScale of the window width.
-Vector2 ToUiSpace(Vector2 point, int windowWidth);
+// A window point in UI space, the inverse of the fit.
+Vector2 ToUiSpace(Vector2 point, const frame::UiFit& fit);

@@ -1,9 +1,10 @@
 // frame_shapes.cpp: the player figure, shot traces, muzzle flash, dock marker,
-// end overlay and menu backdrop.
+// window dims, end overlay and menu backdrop.
 #include "game/view/frame_shapes.h"
 
 #include <cmath>
 
+#include "game/platform/window.h"
 #include "game/view/ui_font.h"
 
 namespace {
@@ -72,8 +73,12 @@ void DrawDockMarker(Vector2 at, float clock) {
     DrawCircleV(at, 4.0f, Fade(Color{255, 236, 180, 255}, 0.85f));
 }
 
+void DrawWindowDim(Color colour) {
+    DrawRectangleRec(frame::UiCover(window::Width(), window::Height()), colour);
+}
+
 void DrawEndOverlay(const frame::EndState& end) {
-    DrawRectangle(0, 0, frame::kUiWidth, frame::kUiHeight, Fade(Color{4, 8, 14, 255}, 0.72f));
+    DrawWindowDim(Fade(Color{4, 8, 14, 255}, 0.72f));
     const char* title = frame::EndTitle(end);
     ui::Text(title, ui::CentredX(frame::kUiCentreX, ui::Measure(title, 46)), 378, 46, Color{226, 238, 250, 255});
     const char* hint = frame::EndHint(end.won);

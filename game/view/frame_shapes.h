@@ -13,7 +13,9 @@ void DrawShotTrace(Vector2 from, Vector2 to, float life);
 void DrawMuzzleFlash(Vector2 at, float flashTimer);
 // The pulsing ring over the tower's dock window; clock drives the pulse.
 void DrawDockMarker(Vector2 at, float clock);
-// Dims the UI space and names the end; in the 1600 x 900 UI space.
+// In the UI pass: a dim over the whole window, side bands included.
+void DrawWindowDim(Color colour);
+// Dims the window and names the end; in the 1600 x 900 UI space.
 void DrawEndOverlay(const frame::EndState& end);
 // The two-band sky and snow behind the main menu, over the whole window.
 void DrawMenuBackdrop(int windowWidth, int windowHeight);

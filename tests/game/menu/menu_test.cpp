@@ -120,7 +120,7 @@ private:
 class MenuTest : public ::testing::Test {
 protected:
     MenuAction Step(const FrameInput& in = FrameInput{}, float dt = kFrame, float scale = 1.0f) {
-        return menu.Update(settings, in, dt, scale);
+        return menu.Update(settings, in, dt, frame::UiFit{scale, 0.0f});
     }
     // One frame of the cursor at rest on the desktop over the window, with
     // keys. A window other than the last frame's was changed by the game

@@ -139,14 +139,14 @@ TEST(InventoryView, TooltipBoxFollowsTheMouseAndStaysInside) {
 }
 
 TEST(InventoryView, MouseIsDividedByTheUiScale) {
-    Vector2 p = ToUiSpace(Vector2{800.0f, 450.0f}, 3200);
+    Vector2 p = ToUiSpace(Vector2{800.0f, 450.0f}, frame::UiFitFor(3200, 1800));
     EXPECT_EQ(p.x, 400.0f);
     EXPECT_EQ(p.y, 225.0f);
-    p = ToUiSpace(Vector2{640.0f, 360.0f}, 1280);
+    p = ToUiSpace(Vector2{640.0f, 360.0f}, frame::UiFitFor(1280, 720));
     EXPECT_FLOAT_EQ(p.x, 800.0f);
     EXPECT_FLOAT_EQ(p.y, 450.0f);
     for (int width : {0, -5}) {
-        p = ToUiSpace(Vector2{123.0f, 45.0f}, width);
+        p = ToUiSpace(Vector2{123.0f, 45.0f}, frame::UiFitFor(width, 720));
         EXPECT_EQ(p.x, 123.0f);
         EXPECT_EQ(p.y, 45.0f);
     }

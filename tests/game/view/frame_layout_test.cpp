@@ -1,11 +1,14 @@
 // frame_layout_test.cpp: the numbers a frame is drawn with: the view shake,
 // ground tint and haze by altitude, frost intensity, the figure's size and
-// facing, the end overlay's texts, the UI scale and the menu backdrop.
+// facing, the end overlay's texts, the UI's zoom and place in the window, and
+// the menu backdrop.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "actors/airship.h"
+#include "game/platform/resolutions.h"
 #include "game/view/frame_layout.h"
 
 namespace {
@@ -130,6 +133,81 @@ TEST(FrameUi, ScaleFollowsTheWindowWidth) {
     EXPECT_FLOAT_EQ(frame::UiScale(1280), 0.8f);
     EXPECT_FLOAT_EQ(frame::UiScale(0), 1.0f);
     EXPECT_FLOAT_EQ(frame::UiScale(-5), 1.0f);
+}
+
+// Every size the settings list, and windows taller than 16:9 or within a
+// pixel of holding the 900 rows: the UI is drawn as it always was, at the
+// width's zoom from the left edge.
+TEST(FrameUi, WindowsThatHoldTheUiKeepTheWidthsZoom) {
+    std::vector<WindowSize> sizes(cfg::resolutions.begin(), cfg::resolutions.end());
+    sizes.insert(sizes.end(), {{1280, 1024}, {1600, 1200}, {800, 900}, {1600, 899}, {1920, 1079}});
+    for (const WindowSize size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        const frame::UiFit fit = frame::UiFitFor(size.width, size.height);
+        EXPECT_EQ(fit.scale, frame::UiScale(size.width));
+        EXPECT_EQ(fit.offsetX, 0.0f);
+    }
+}
+
+// Windows wider than 16:9 (a 21:9 screen, a client the system cut short):
+// the 900 rows fill the height, the UI stands whole in the window, centred
+// across it to a pixel (the offset is whole pixels), and the mouse comes back
+// to the same UI point.
+TEST(FrameUi, WiderWindowsFitTheHeightAndCentreTheUi) {
+    const WindowSize sizes[] = {{2560, 1080}, {3600, 900}, {1910, 1027}, {1590, 847}, {1356, 715},
+                                {1270, 667},  {1286, 707}, {1372, 755},  {1600, 887}, {1601, 899}};
+    for (const WindowSize size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        const float w = static_cast<float>(size.width);
+        const float h = static_cast<float>(size.height);
+        // By the width alone the foot would fall more than a pixel below.
+        ASSERT_GT(900.0f * frame::UiScale(size.width), h + 1.0f);
+        const frame::UiFit fit = frame::UiFitFor(size.width, size.height);
+        EXPECT_NEAR(900.0f * fit.scale, h, 0.01f);
+        EXPECT_EQ(fit.offsetX, std::trunc(fit.offsetX));
+        EXPECT_GE(fit.offsetX, 0.0f);
+        EXPECT_LE(fit.offsetX + 1600.0f * fit.scale, w + 0.01f);
+        EXPECT_LT(std::fabs(fit.offsetX + 800.0f * fit.scale - w / 2.0f), 1.0f);
+        for (const Vector2 ui : {Vector2{0.0f, 0.0f}, Vector2{800.0f, 450.0f}, Vector2{1600.0f, 900.0f}}) {
+            const Vector2 back = ToUiSpace(Vector2{fit.offsetX + ui.x * fit.scale, ui.y * fit.scale}, fit);
+            EXPECT_NEAR(back.x, ui.x, 0.01f);
+            EXPECT_NEAR(back.y, ui.y, 0.01f);
+        }
+    }
+}
+
+// What dims the screen covers the whole window and the UI space, side bands
+// and a taller window's foot included; where the UI space fills the window
+// (every 16:9 size) it is the UI space, so those pictures stay as they were.
+TEST(FrameUi, CoverReachesEveryEdgeOfTheWindow) {
+    const Rectangle ui{0.0f, 0.0f, 1600.0f, 900.0f};
+    std::vector<WindowSize> sizes(cfg::resolutions.begin(), cfg::resolutions.end());
+    const size_t sixteenByNine = sizes.size();
+    // 9 x 4: the height's zoom with less than a pixel to spare either side.
+    sizes.insert(sizes.end(),
+                 {{2560, 1080}, {3600, 900}, {1910, 1027}, {1270, 667}, {1280, 1024}, {1600, 901}, {9, 4}});
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const WindowSize size = sizes[i];
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        const frame::UiFit fit = frame::UiFitFor(size.width, size.height);
+        const Rectangle cover = frame::UiCover(size.width, size.height);
+        if (i < sixteenByNine) {
+            EXPECT_EQ(cover.x, ui.x);
+            EXPECT_EQ(cover.y, ui.y);
+            EXPECT_EQ(cover.width, ui.width);
+            EXPECT_EQ(cover.height, ui.height);
+        }
+        EXPECT_LE(cover.x, 0.0f);
+        EXPECT_LE(cover.y, 0.0f);
+        EXPECT_GE(cover.x + cover.width, ui.width);
+        EXPECT_GE(cover.y + cover.height, ui.height);
+        // In window pixels: from the left edge and the top to past the right
+        // edge and the foot.
+        EXPECT_LE(fit.offsetX + cover.x * fit.scale, 0.0f);
+        EXPECT_LE(cover.y * fit.scale, 0.0f);
+        EXPECT_GE(fit.offsetX + (cover.x + cover.width) * fit.scale, static_cast<float>(size.width));
+        EXPECT_GE((cover.y + cover.height) * fit.scale, static_cast<float>(size.height));
+    }
 }
 
 TEST(FrameUi, BackdropBandsSplitTheWindowAtTwoThirds) {
