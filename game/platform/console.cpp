@@ -7,16 +7,24 @@
 #include <cstdio>
 
 #if defined(_WIN32)
+#include "raylib.h"
+// Without the window and drawing parts of the Windows headers, whose names
+// (CloseWindow, Rectangle, LoadImage, ...) are raylib's too.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#define NOGDI
+#define NOUSER
 #include <io.h>
 #include <windows.h>
 
+#include <cstdarg>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -32,6 +40,8 @@ namespace {
 
 // The console's output code page before Start set UTF-8; 0 while unchanged.
 UINT savedOutputCodePage = 0;
+// Standard output's console, while the log is written to it directly.
+HANDLE logConsole = nullptr;
 
 // A standard handle the process was given: a console, a file or a pipe.
 bool HasHandle(DWORD which) {
@@ -67,15 +77,56 @@ HANDLE OutputHandle() {
     return GetStdHandle(STD_OUTPUT_HANDLE);
 }
 
-// The log is UTF-8: a console shows it in its output code page, which is
-// the system's OEM page unless someone set another.
+// raylib's own prefix of each log level.
+const char* LevelPrefix(int level) {
+    switch (level) {
+        case LOG_TRACE: return "TRACE: ";
+        case LOG_DEBUG: return "DEBUG: ";
+        case LOG_INFO: return "INFO: ";
+        case LOG_WARNING: return "WARNING: ";
+        case LOG_ERROR: return "ERROR: ";
+        case LOG_FATAL: return "FATAL: ";
+        default: return "";
+    }
+}
+
+// One log line, as raylib would print it, written whole to the console. The
+// C runtime's own writes to a console take each byte for a character of its
+// locale, which breaks every UTF-8 sequence; the console itself reads the
+// bytes in its output code page.
+void WriteLogLine(int level, const char* text, va_list args) {
+    std::string line = LevelPrefix(level);
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, text, measure);
+    va_end(measure);
+    if (length > 0) {
+        const std::size_t at = line.size();
+        line.resize(at + static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(line.data() + at, static_cast<std::size_t>(length) + 1, text, args);
+        line.resize(at + static_cast<std::size_t>(length));
+    }
+    line += "\r\n";
+    DWORD written = 0;
+    WriteFile(logConsole, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    // As raylib does after a fatal line.
+    if (level == LOG_FATAL) std::exit(EXIT_FAILURE);
+}
+
+// The log is UTF-8: on a console, whose output code page is the system's
+// OEM page unless someone set another, UTF-8 it is for the game's life,
+// and the lines go to it directly.
 void UseUtf8Console() {
+    const HANDLE output = OutputHandle();
     DWORD mode = 0;
-    if (!GetConsoleMode(OutputHandle(), &mode)) return;
+    if (!GetConsoleMode(output, &mode)) return;
     const UINT codePage = GetConsoleOutputCP();
-    if (codePage != 0 && codePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+    if (codePage != CP_UTF8) {
+        if (codePage == 0 || !SetConsoleOutputCP(CP_UTF8)) return;
         savedOutputCodePage = codePage;
     }
+    logConsole = output;
+    SetTraceLogCallback(WriteLogLine);
 }
 
 }  // namespace
@@ -86,11 +137,14 @@ void Start() {
 }
 
 void Finish() {
-    if (savedOutputCodePage == 0) return;
-    // What is written stays in the page it was meant for.
-    std::fflush(stdout);
-    SetConsoleOutputCP(savedOutputCodePage);
-    savedOutputCodePage = 0;
+    if (logConsole != nullptr) {
+        SetTraceLogCallback(nullptr);
+        logConsole = nullptr;
+    }
+    if (savedOutputCodePage != 0) {
+        SetConsoleOutputCP(savedOutputCodePage);
+        savedOutputCodePage = 0;
+    }
 }
 #else
 void Start() {

@@ -50,9 +50,8 @@ struct StartRow {
 
 // In play: the save (F5), a picture of what the game drew (F12), then the
 // way out through the pause menu, each step confirmed without the log.
-const std::string kPlayAndQuit =
-    "key_file F5 savegame.dat; key_file F12 build/screenshot_" + std::to_string(kSeed) +
-    ".png; pause_unlogged; quit_unlogged";
+const std::string kPlayAndQuit = "key_file F5 savegame.dat; key_file F12 build/screenshot_" + std::to_string(kSeed) +
+                                 ".png; pause_unlogged; quit_unlogged";
 
 TEST_F(ProgramRun, StartedWithClosedOrAbandonedStreamsItPlaysSavesAndQuitsCleanly) {
     const std::vector<StartRow> rows = {
@@ -61,8 +60,9 @@ TEST_F(ProgramRun, StartedWithClosedOrAbandonedStreamsItPlaysSavesAndQuitsCleanl
         {"output alone closed", "", ">&- 2> game.log", "", false},
         // The reader takes the first line and leaves; the game is driven on
         // only once it has gone, so every later line meets a broken pipe.
-        {"output piped to a reader that leaves", "rm -f out.pipe; mkfifo out.pipe; head -n 1 < out.pipe > game.log & READER=$!;",
-         "> out.pipe 2>&1", "await_reader_gone; ", false},
+        {"output piped to a reader that leaves",
+         "rm -f out.pipe; mkfifo out.pipe; head -n 1 < out.pipe > game.log & READER=$!;", "> out.pipe 2>&1",
+         "await_reader_gone; ", false},
     };
     const std::string steps = ". " + Quote(PALEWICK_SOURCE_DIR "/tests/program/unlogged_steps.sh") + "; ";
     for (const StartRow& row : rows) {
@@ -82,8 +82,8 @@ TEST_F(ProgramRun, StartedWithClosedOrAbandonedStreamsItPlaysSavesAndQuitsCleanl
         EXPECT_EQ(save.seed, kSeed);
 
         int width = 0;
-        const std::size_t colours =
-            DistinctColours(dir / "build" / ("screenshot_" + std::to_string(kSeed) + ".png"), width);
+        const std::size_t colours = DistinctColours(dir / "build" / ("screenshot_" + std::to_string(kSeed) + ".png"),
+                                                    width);
         EXPECT_EQ(width, 1600);
         // A world with its HUD, not a blank frame.
         EXPECT_GT(colours, 50u);
