@@ -22,11 +22,13 @@ namespace console {
 // stays where it was sent and nothing is attached. Without a parent console
 // (started from Explorer) the log goes nowhere, which is harmless. Then, when
 // standard output is a console, inherited or attached, its output code page
-// is UTF-8 until Finish, so that the log's Russian lines read as written.
+// is UTF-8 until Finish and raylib's log lines are written to it whole, each
+// as raylib would print it, so that the Russian ones read as written (the C
+// runtime's own console writes would take every byte for a character).
 void Start();
 
-// Gives the console back the output code page it had before Start. Call
-// once, just before main() returns.
+// Gives the console back the output code page it had before Start, and the
+// log back to raylib's own printing. Call once, just before main() returns.
 void Finish();
 
 }  // namespace console
