@@ -1,6 +1,7 @@
 // main.cpp: the program's life: the window, the UI font, the one game object,
 // the frame loop with its capped frame time and the optional timed screenshot,
-// and a shut-down that frees every GPU resource while the context still exists.
+// a shut-down that frees every GPU resource while the context still exists,
+// and the process's own last log line.
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,12 +33,23 @@ void Run(const char* screenshotPath) {
     ui::UnloadFont();
 }
 
+// The game's last step on every way out: one log line with the code main
+// returns, out before the process goes. A run that can judge the end only
+// from the log (a program killed on its way out under Wine) looks for it.
+int LogExit(int code) {
+    console::Finish();
+    TraceLog(LOG_INFO, "EXIT: code %d", code);
+    std::fflush(stdout);
+    return code;
+}
+
 }  // namespace
 
 int main() {
-    // Started from a console, the Windows build logs to it; first, before
-    // the streams' buffering is set and anything is written.
-    console::AttachParent();
+    // First, before anything is opened or written: standard streams that no
+    // launcher, pipe or console can turn against the game, and on Windows the
+    // console it was started from.
+    console::Start();
     // One log line at a time, also when the log goes to a file or a pipe, so
     // that nothing is lost if the process ends abruptly.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
@@ -46,7 +58,7 @@ int main() {
     InitWindow(1600, 900, "Palewick");
     if (!IsWindowReady()) {
         // No display or no OpenGL 3.3: raylib has said why; nothing can run.
-        return 1;
+        return LogExit(1);
     }
     ui::LoadFont();
     SetTargetFPS(120);
@@ -55,5 +67,5 @@ int main() {
     const char* screenshotPath = std::getenv("KIRN_SCREENSHOT");
     Run(screenshotPath);
     CloseWindow();
-    return 0;
+    return LogExit(0);
 }

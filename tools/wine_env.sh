@@ -5,17 +5,32 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-palewick}
 mkdir -p "$WINEPREFIX"
 
-# The exit status of a program that ran under Wine, given its status and its
-# output. Wine's server kills a program that has not left within a moment of
-# ending (SIGKILL, status 137), and on a busy machine a program that ended
-# cleanly can take longer than that to go. Such a kill counts as a clean
-# end when the output shows the program's own last step (the text given);
-# any other status stands.
+# The exit status of a program that ran under Wine, given its status, its
+# output and the line only its clean end writes (an extended regular
+# expression for the whole line; a CR that ends a line is ignored). Wine's
+# server kills a program that has not left within a moment of ending
+# (SIGKILL, status 137), and on a busy machine a program that ended cleanly
+# can take longer than that to go. Such a kill counts as a clean end only
+# when the output holds that line; any other status stands.
 wine_status() {
     local status=$1 output=$2 last=$3
-    if [ "$status" -eq 137 ] && grep -q -F -- "$last" "$output" 2>/dev/null; then
+    if [ "$status" -eq 137 ] && tr -d '\r' 2>/dev/null < "$output" | grep -q -x -E -- "$last"; then
         echo 0
     else
         echo "$status"
+    fi
+}
+
+# The game's: its own last step is a log line with the code main returns.
+wine_game_status() {
+    wine_status "$1" "$2" 'INFO: EXIT: code 0'
+}
+
+# A test suite's: its summary, with no failure listed.
+wine_suite_status() {
+    if [ "$1" -eq 137 ] && grep -q -F -- "[  FAILED  ]" "$2" 2>/dev/null; then
+        echo 1
+    else
+        wine_status "$1" "$2" '\[  PASSED  \] [0-9]+ tests?\.'
     fi
 }

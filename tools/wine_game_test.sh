@@ -18,10 +18,16 @@ ln -s victim.txt shot.png
 run_game() {
   local status=0
   KIRN_AUTOSTART=1 KIRN_SCREENSHOT=shot.png timeout 300 wine "$exe" > game.log 2>&1 || status=$?
-  status=$(wine_status "$status" game.log "Window closed successfully")
+  status=$(wine_game_status "$status" game.log)
   if [ "$status" -ne 0 ]; then
     tail -20 game.log
     echo "wine game test: with $1 at the picture's name, exit status $status"
+    exit 1
+  fi
+  # The line a kill on the way out is judged by: the game's own last one.
+  if [ "$(wine_game_status 137 game.log)" -ne 0 ]; then
+    tail -20 game.log
+    echo "wine game test: with $1 at the picture's name, the game's last line does not say it returned 0"
     exit 1
   fi
 }

@@ -39,7 +39,7 @@ run_game() {
   shift
   mkdir -p "$dir"
   (cd "$dir" && env "$@" KIRN_SCREENSHOT=shot.png timeout 300 wine "$exe" > game.log 2>&1) || status=$?
-  status=$(wine_status "$status" "$dir/game.log" "Window closed successfully")
+  status=$(wine_game_status "$status" "$dir/game.log")
   if [ "$status" -ne 0 ] || [ ! -s "$dir/shot.png" ]; then
     tail -20 "$dir/game.log"
     fail "$dir: exit status $status, picture $( [ -s "$dir/shot.png" ] && echo taken || echo missing)"

@@ -9,6 +9,4 @@ output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 status=0
 wine "$@" 2>&1 | tee "$output" || status=$?
-# A summary that lists a failure is never taken for a clean end.
-if [ "$status" -eq 137 ] && grep -q -F -- "[  FAILED  ]" "$output"; then exit 1; fi
-exit "$(wine_status "$status" "$output" "[  PASSED  ]")"
+exit "$(wine_suite_status "$status" "$output")"

@@ -64,8 +64,8 @@ protected:
         // otherwise stand until the game's shell, in the background, is
         // scheduled to empty it, and the driver could act on its lines.
         std::string script = "cd " + Quote(dir.string()) + " || exit 1; rm -f driver.fail game.log exit.code; ";
-        script += "env $(env | grep -o '^KIRN_[A-Z_]*' | sed 's/^/-u /') " + variables + " timeout 300 " +
-                  Quote(PALEWICK_EXE) + " > game.log 2>&1 & GAME=$!; ";
+        script += beforeStart + " env $(env | grep -o '^KIRN_[A-Z_]*' | sed 's/^/-u /') " + variables +
+                  " timeout 300 " + Quote(PALEWICK_EXE) + " " + streams + " & GAME=$!; ";
         if (!driver.empty()) {
             script += "( . " + Quote(PALEWICK_SOURCE_DIR "/tests/program/driver.sh") + "; " + driver + " ); ";
         }
@@ -105,6 +105,12 @@ protected:
         }
         return -1;
     }
+
+    // Where the game's standard streams go, as shell redirections, and shell
+    // commands run in its folder just before it starts (a reader of its
+    // output, say). By default its output and errors go to game.log.
+    std::string streams = "> game.log 2>&1";
+    std::string beforeStart;
 
     fs::path dir;
     std::string log;

@@ -114,6 +114,8 @@ TEST_F(ProgramRun, WithoutADisplayItEndsWithAnErrorInsteadOfCrashing) {
     Run("DISPLAY=:987654 KIRN_AUTOSTART=1 KIRN_SCREENSHOT=shot.png");
     // A crash would show as 128 + the signal's number.
     EXPECT_EQ(exitCode, 1) << log;
+    // The game's own last line carries the code it returns.
+    EXPECT_EQ(lines.empty() ? "" : lines.back(), "EXIT: code 1") << log;
     EXPECT_FALSE(fs::exists(dir / "shot.png"));
     EXPECT_FALSE(fs::exists(dir / "settings.ini"));
 }
