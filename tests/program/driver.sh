@@ -120,7 +120,7 @@ picture() {
 settled() {
     local last same=0 end=$((SECONDS + kWaitSeconds))
     picture
-    while [ $SECONDS -lt $end ]; do
+    while true; do
         last=$digest
         frame_drawn || fail "$step: the game ended"
         picture
@@ -130,6 +130,7 @@ settled() {
         else
             same=0
         fi
+        [ $SECONDS -lt $end ] || break
     done
     fail "$step: the window's picture did not settle in $kWaitSeconds s"
 }

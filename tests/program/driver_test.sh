@@ -31,14 +31,14 @@ exit 0
 EOF
 
 # import: the picture in "picture", except as $LOOK says: from the first
-# press on it gives no bytes (blank), fails as on a window that is gone
-# (gone) or never answers (hang); or every look differs (flicker).
+# press on it gives no bytes (blank) or fails as on a window that is gone
+# (gone); it never answers (hang); or every look differs (flicker).
 cat > "$work/bin/import" << 'EOF'
 #!/usr/bin/env bash
 case $LOOK in
     blank) [ -e pressed ] && exit 0 ;;
     gone) [ -e pressed ] && { echo "import: unable to read X window image" >&2; exit 1; } ;;
-    hang) [ -e pressed ] && exec sleep 600 ;;
+    hang) exec sleep 600 ;;
     flicker) echo x >> looks; wc -l < looks; exit 0 ;;
 esac
 cat picture
@@ -49,10 +49,10 @@ EOF
 # frame drawn when WHEN holds: a key's name, while that key is held;
 # "released", once a key was let go; "any", at once. Its picture, if any,
 # becomes the window's, its log line, if any, goes to the log. With "none"
-# there, no frame is ever drawn.
+# there, no frame is ever drawn: the probe waits until it is stopped.
 cat > "$work/bin/frame_probe" << 'EOF'
 #!/usr/bin/env bash
-[ "$(cat frames)" = none ] && exit 1
+[ "$(cat frames)" = none ] && exec sleep 600
 [ -s frames ] || exit 0
 IFS='>' read -r when shows logs < frames
 state=$(cat held 2> /dev/null || echo none)
@@ -91,15 +91,17 @@ late_window() {
 # separated by commas), the driver's steps, the reason driver.fail must hold
 # (none: the steps are confirmed) and how many presses the steps may make.
 # Every frame written ahead must have been drawn by the end: a key whose
-# frame was not drawn was not taken by the game.
+# frame was not drawn was not taken by the game. The driver's own bounds
+# stand, so that a slow stand-in never decides a row; a row shortens one
+# only where what it waits for never comes, at any pace.
 opened="INFO: MENU: opened (paused)"
 rows=(
     "no bytes after the press|blank||key_shown Up|Up: no look at the window: import gave no bytes|1"
     "the window gone after the press|gone||key_shown Up|Up: no look at the window: import failed with status 1|1"
-    "no answer after the press|hang||key_shown Up|Up: no look at the window: import gave no picture in 1 s|1"
-    "a picture that never settles|flicker||key_shown Up|Up: the window's picture did not settle in 3 s|0"
-    "a pointer over a picture that never settles|flicker||point 800 450|pointing at 800, 450: the window's picture did not settle in 3 s|0"
-    "a game that draws no frame|still|none|key_shown Up|Up: no frame drawn: frame_probe failed with status 1|0"
+    "a window that never answers a look|hang||kLookSeconds=1; key_shown Up|Up: no look at the window: import gave no picture in 1 s|0"
+    "a picture that never settles|flicker||kWaitSeconds=3; key_shown Up|Up: the window's picture did not settle in 3 s|0"
+    "a pointer over a picture that never settles|flicker||kWaitSeconds=3; point 800 450|pointing at 800, 450: the window's picture did not settle in 3 s|0"
+    "a game that draws no frame|still|none|kWaitSeconds=3; key_shown Up|Up: no frame drawn: frame_probe failed with status 124|0"
     "a picture that changes a frame after the key is let go|still|released>after>|key_shown Escape||1"
     "a log line that comes a frame after the key is let go|still|released>>$opened|key Escape 'MENU: opened'||1"
     "the last step's picture two frames behind its log line|still|Escape>>$opened,any>>,any>menu>,Up>menu with Up>|key Escape 'MENU: opened'; key_shown Up||2"
@@ -134,7 +136,6 @@ for row in "${rows[@]}"; do
         export LOOK=$look PATH="$work/bin:$PATH"
         GAME=$game
         . "$driver"
-        kWaitSeconds=3 kLookSeconds=1
         WIN=4242
         eval "$steps"
         touch confirmed
