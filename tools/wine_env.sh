@@ -34,3 +34,12 @@ wine_suite_status() {
         wine_status "$1" "$2" '\[  PASSED  \] [0-9]+ tests?\.'
     fi
 }
+
+# Brings the prefix up and waits until it is: a fresh prefix is still being
+# made (its registry, its services and their windows) for a while after the
+# first program in it started, and a program that makes its window then can
+# fail. wineboot makes or updates it; wineserver -w returns once every
+# process of that has ended.
+wine_prefix_up() {
+    wineboot -i && wineserver -w
+}

@@ -1,30 +1,28 @@
 # driver.sh: drives the game a whole-program test started, one step at a
 # time, the way a player would: keys, the pointer and clicks. Each step is
 # confirmed before the next is taken: from the game's log where the game logs
-# what the step does, otherwise from its window's picture. A key or button is
-# held down until its step is confirmed, so no frame can miss it, and sent
-# again when the window never got it. A step that is not confirmed in time,
-# a look at the window that cannot be taken and a picture that will not
-# settle end the drive: the reason goes to driver.fail, which the test
-# reports, any key held is let go and the game is stopped. Every wait is
-# bounded.
+# what the step does, otherwise from its window's picture, and only from a
+# frame the game drew after the key (frame_probe waits for one). A key or
+# button is held down until the game has drawn a frame after it, then let go,
+# and the step is judged after one more frame; a key the window never got is
+# sent again. A step that is not confirmed, a look at the window that cannot
+# be taken and a picture that will not settle end the drive: the reason goes
+# to driver.fail, which the test reports, any key held is let go and the game
+# is stopped. Every wait is bounded.
 #
 # Sourced by ProgramRun in the run's folder: $GAME is the game's pid and
-# game.log its log.
+# game.log its log; frame_probe is on the path.
 
-# Seconds that one wait, or one try of a step, may take, and the tries.
-kWaitSeconds=30
-kTrySeconds=5
+# Seconds that one wait may take: the game's own guard. A wait follows the
+# game: it ends as soon as what it waits for shows, or the game ends, so a
+# slow machine only makes it longer.
+kWaitSeconds=300
+# Tries of a key or a look.
 kTries=3
-# Seconds a step is still looked for after its key is let go, before the key
-# goes down again: a frame slower than the try may yet show the press, and a
-# second press of a toggle (Escape, a menu row) would undo the first. The
-# picture shows a step a frame after the log, and each look is slow, so a
-# step seen only in the picture is given longer.
-kLateLogSeconds=5
-kLatePictureSeconds=15
-# Seconds one look at the window may take.
-kLookSeconds=5
+# Seconds one look at the window, or one xdotool call, may take: each
+# answers at once unless the display has stopped answering.
+kLookSeconds=60
+kCallSeconds=60
 # The digest of a look that gave no bytes.
 kNoBytes=d41d8cd98f00b204e9800998ecf8427e
 
@@ -33,7 +31,7 @@ held=             # the xdotool command that lets go of the key held now
 
 # Ends the drive with the reason.
 fail() {
-    [ -n "$held" ] && timeout 1 xdotool $held
+    [ -n "$held" ] && timeout $kCallSeconds xdotool $held
     held=
     echo "$*" >> driver.fail
     kill "$GAME" 2>/dev/null
@@ -41,6 +39,7 @@ fail() {
 }
 
 running() { kill -0 "$GAME" 2>/dev/null; }
+ended() { ! running; }
 
 # How many lines of the game's log hold one of the texts.
 seen() {
@@ -57,7 +56,7 @@ await() {
 
 # True once the game's window is found, as $WIN.
 window_found() {
-    WIN=$(timeout 2 xdotool search --name '^Palewick$' 2>/dev/null | head -n 1)
+    WIN=$(timeout $kCallSeconds xdotool search --name '^Palewick$' 2>/dev/null | head -n 1)
     [ -n "$WIN" ]
 }
 
@@ -67,6 +66,25 @@ window_found() {
 await_window() {
     await "$1"
     within $kWaitSeconds window_found || fail "no window named Palewick"
+}
+
+# Waits until the game has drawn a frame after now: every key and pointer
+# move sent before has been read, and the frame that saw them is on the
+# screen. False when its window is gone; the game is then awaited to its
+# end, so that its log is whole when the step is judged. A game that still
+# runs but draws no frame ends the drive.
+frame_drawn() {
+    local try status
+    for try in $(seq $kTries); do
+        timeout $kWaitSeconds frame_probe "$WIN" 2 >/dev/null 2>&1
+        status=$?
+        [ $status -eq 0 ] && return 0
+        # 3: the shared display refused the probe, as it now and then does.
+        [ $status -eq 3 ] || break
+        sleep 0.2
+    done
+    within $kWaitSeconds ended && return 1
+    fail "$step: no frame drawn: frame_probe failed with status $status"
 }
 
 # Looks at the window's picture as it is on the screen now: its digest goes
@@ -95,14 +113,16 @@ picture() {
     fail "$step: no look at the window: $reason"
 }
 
-# Waits until three looks in a row agree, the digest in $digest: a frame
-# still on its way is not taken for a step's change. A picture that is still
-# changing at the end of the wait ends the drive.
+# Waits until three looks in a row agree, with a frame drawn between each
+# two, the digest in $digest: a frame still on its way, the last step's
+# among them, is not taken for the picture a step must change. A picture
+# that is still changing at the end of the wait ends the drive.
 settled() {
     local last same=0 end=$((SECONDS + kWaitSeconds))
     picture
-    while [ $SECONDS -lt $end ]; do
+    while true; do
         last=$digest
+        frame_drawn || fail "$step: the game ended"
         picture
         if [ "$digest" = "$last" ]; then
             same=$((same + 1))
@@ -110,6 +130,7 @@ settled() {
         else
             same=0
         fi
+        [ $SECONDS -lt $end ] || break
     done
     fail "$step: the window's picture did not settle in $kWaitSeconds s"
 }
@@ -138,11 +159,14 @@ within() {
     done
 }
 
-# Holds down the key, or the mouse button "button N", until the test (the
-# remaining words) holds; tries again, after letting go, when it does not.
-# False if it never holds, or the game ended before it did.
+# Presses the key, or the mouse button "button N", until the test (the
+# remaining words) holds: held down until the game has drawn a frame after
+# it, let go, and judged once the next frame, which may show a step a frame
+# late and which sees the key up, is drawn. Pressed again only when the test
+# does not hold then, the window not having got the key. False if it never
+# holds, or the game ended before it did.
 hold_until() {
-    local what=$1 down up try late=$kLateLogSeconds
+    local what=$1 down up try
     shift
     if [ "${what%% *}" = button ]; then
         down="mousedown ${what#button }"
@@ -151,22 +175,15 @@ hold_until() {
         down="keydown $what"
         up="keyup $what"
     fi
-    [ "$1" = changed ] && late=$kLatePictureSeconds
     for try in $(seq $kTries); do
-        timeout 1 xdotool windowfocus "$WIN" 2>/dev/null
+        timeout $kCallSeconds xdotool windowfocus "$WIN" 2>/dev/null
         held=$up
-        timeout 1 xdotool $down
-        within $kTrySeconds "$@"
-        timeout 1 xdotool $up
+        timeout $kCallSeconds xdotool $down
+        frame_drawn
+        timeout $kCallSeconds xdotool $up
         held=
-        # A press the game took in a slow frame shows late: it is waited
-        # for before the key goes down again.
-        if within $late "$@"; then
-            # Up long enough for a frame to see it, so that the same key can
-            # go down again as a new press.
-            sleep 0.2
-            return 0
-        fi
+        frame_drawn
+        "$@" && return 0
         running || return 1
     done
     return 1
@@ -190,28 +207,29 @@ key_shown() {
 }
 
 # Brings the cursor over the window's UI point (x, y) of the 1600 x 900 UI
-# with a short move of the hand, until the menu's hover shows it.
+# with a short move of the hand, until the menu's hover shows it: each move
+# is read in a frame of its own, and the hover judged in a frame after both.
 point() {
     local before try WINDOW X Y WIDTH HEIGHT SCREEN
     step="pointing at $1, $2"
     settled
     before=$digest
-    eval "$(timeout 1 xdotool getwindowgeometry --shell "$WIN")"
+    eval "$(timeout $kCallSeconds xdotool getwindowgeometry --shell "$WIN")"
     [ -n "$WIDTH" ] || fail "$step: the window's place could not be read"
     local row=$((Y + $2 * WIDTH / 1600))
     for try in $(seq $kTries); do
-        timeout 1 xdotool windowfocus "$WIN" 2>/dev/null
-        timeout 1 xdotool mousemove $((X + ($1 - 10) * WIDTH / 1600)) $row
-        sleep 0.1
-        timeout 1 xdotool mousemove $((X + $1 * WIDTH / 1600)) $row
-        within $kTrySeconds changed "$before" && return 0
-        running || fail "$step: the game ended"
+        timeout $kCallSeconds xdotool windowfocus "$WIN" 2>/dev/null
+        timeout $kCallSeconds xdotool mousemove $((X + ($1 - 10) * WIDTH / 1600)) $row
+        frame_drawn || fail "$step: the game ended"
+        timeout $kCallSeconds xdotool mousemove $((X + $1 * WIDTH / 1600)) $row
+        frame_drawn || fail "$step: the game ended"
+        changed "$before" && return 0
     done
     fail "pointing at $1, $2: the menu never showed it"
 }
 
 # The window's place and size, as await_new_geometry takes them.
-geometry() { timeout 1 xdotool getwindowgeometry "$WIN"; }
+geometry() { timeout $kCallSeconds xdotool getwindowgeometry "$WIN"; }
 
 # Waits until the window's place or size differs from the geometry given,
 # and its picture has settled. A geometry that could not be read is no

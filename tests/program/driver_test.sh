@@ -1,84 +1,111 @@
 #!/usr/bin/env bash
 # driver_test.sh: the whole-program driver's steps against stand-ins for
-# xdotool and import, with a sleeping process for the game, so that neither a
-# display nor the game is needed. A look that cannot be taken and a picture
-# that never settles must fail their step, with the reason, the key let go
-# and the game stopped; a step a slow frame shows only after the key is let
-# go must be confirmed after one press, not pressed a second time; a window
-# found only after a log line that came late must still be found.
+# xdotool, import and frame_probe, with a sleeping process for the game, so
+# that neither a display nor the game is needed. The stand-ins answer from
+# files each row writes ahead, never from the clock, so that a row's verdict
+# is the same at any pace. A look that cannot be taken, a picture that never
+# settles and a game that draws no frame must fail their step, with the
+# reason, the key let go and the game stopped; a step a frame shows only
+# after the key is let go must be confirmed after one press, not pressed a
+# second time; a step must be confirmed only by a frame drawn after its key,
+# not by the last step's late one; a window found only after a log line that
+# came late must still be found.
 set -u
 driver="$(cd "$(dirname "$0")" && pwd)/driver.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
 
-# xdotool: each call goes to "calls"; a key or button down or up to "held",
-# and the time of the first press, in ms, to "pressed". A search finds the
+# xdotool: each call goes to "calls"; a key or button down, with its name, or
+# up to "held", and the first press makes "pressed". A search finds the
 # window once "window" is there.
 cat > "$work/bin/xdotool" << 'EOF'
 #!/usr/bin/env bash
 echo "$*" >> calls
 case $1 in
     search) [ -e window ] && echo 4242 ;;
-    keydown | mousedown) echo down > held; [ -e pressed ] || echo $(($(date +%s%N) / 1000000)) > pressed ;;
+    keydown | mousedown) echo "down $2" > held; touch pressed ;;
     keyup | mouseup) echo up > held ;;
 esac
 exit 0
 EOF
 
-# import: a still picture, except as $LOOK says: from the first press on it
-# gives no bytes (blank), fails as on a window that is gone (gone) or never
-# answers (hang); every look differs (flicker); or the picture changes 4 s
-# after the first press (late), as a slow frame would show it.
+# import: the picture in "picture", except as $LOOK says: from the first
+# press on it gives no bytes (blank) or fails as on a window that is gone
+# (gone); it never answers (hang); or every look differs (flicker).
 cat > "$work/bin/import" << 'EOF'
 #!/usr/bin/env bash
 case $LOOK in
     blank) [ -e pressed ] && exit 0 ;;
     gone) [ -e pressed ] && { echo "import: unable to read X window image" >&2; exit 1; } ;;
-    hang) [ -e pressed ] && exec sleep 60 ;;
-    flicker) date +%N; exit 0 ;;
-    late) [ -e pressed ] && [ $(($(date +%s%N) / 1000000 - $(cat pressed))) -ge 4000 ] && { echo after; exit 0; } ;;
+    hang) exec sleep 600 ;;
+    flicker) echo x >> looks; wc -l < looks; exit 0 ;;
 esac
-echo before
+cat picture
 EOF
-chmod +x "$work/bin/xdotool" "$work/bin/import"
 
-# The game's log shows the line 4 s after the first press.
-late_log() {
-    (
-        for _ in $(seq 100); do [ -e pressed ] && break; sleep 0.1; done
-        sleep 4
-        echo "INFO: MENU: opened (paused)" >> game.log
-    ) &
-}
+# frame_probe: the stand-in game draws a frame. The first line of "frames",
+# written ahead by the row as "WHEN>PICTURE>LOG", comes true in the first
+# frame drawn when WHEN holds: a key's name, while that key is held;
+# "released", once a key was let go; "any", at once. Its picture, if any,
+# becomes the window's, its log line, if any, goes to the log. With "none"
+# there, no frame is ever drawn: the probe waits until it is stopped.
+cat > "$work/bin/frame_probe" << 'EOF'
+#!/usr/bin/env bash
+[ "$(cat frames)" = none ] && exec sleep 600
+[ -s frames ] || exit 0
+IFS='>' read -r when shows logs < frames
+state=$(cat held 2> /dev/null || echo none)
+case $when in
+    any) ;;
+    released) [ "$state" = up ] || exit 0 ;;
+    *) [ "$state" = "down $when" ] || exit 0 ;;
+esac
+[ -n "$shows" ] && echo "$shows" > picture
+[ -n "$logs" ] && echo "$logs" >> game.log
+sed -i 1d frames
+exit 0
+EOF
+chmod +x "$work/bin/xdotool" "$work/bin/import" "$work/bin/frame_probe"
 
-# The game's log shows its first line 4 s after the start, well within a
-# wait of 8 s (SECONDS counts whole seconds: a wait is 7 to 8 s), and its
-# window can be found 5 s after that: past the end of the wait the log line
-# was awaited in, and well within a wait from the log line. Each margin is a
-# few seconds, for a stand-in that a busy machine schedules late.
+# A clock of the row's own for the driver's waits: each pause of the driver
+# moves it on by 100 s, so that where a wait ends is counted in the driver's
+# looks, whatever the machine's pace. The game's log shows its first line at
+# 400 s, well within a wait of 800 s, and its window can be found at 900 s:
+# past the end of the wait the log line was awaited in, and well within a
+# wait from the log line.
 late_window() {
-    kWaitSeconds=8
-    (
-        sleep 4
-        echo "INFO: SURVIVAL: started" >> game.log
-        sleep 5
-        touch window
-    ) &
+    kWaitSeconds=800
+    SECONDS=0
+    ticks=0
+    sleep() {
+        ticks=$((ticks + 1))
+        SECONDS=$((ticks * 100))
+        [ $SECONDS -ge 400 ] && [ ! -s game.log ] && echo "INFO: SURVIVAL: started" >> game.log
+        [ $SECONDS -ge 900 ] && touch window
+        return 0
+    }
 }
 
-# Each row: its name, the stand-in's $LOOK, the driver's steps, the reason
-# driver.fail must hold (none: the steps are confirmed) and how many presses
-# the steps may make.
+# Each row: its name, the stand-in's $LOOK, the frames written ahead (lines
+# separated by commas), the driver's steps, the reason driver.fail must hold
+# (none: the steps are confirmed) and how many presses the steps may make.
+# Every frame written ahead must have been drawn by the end: a key whose
+# frame was not drawn was not taken by the game. The driver's own bounds
+# stand, so that a slow stand-in never decides a row; a row shortens one
+# only where what it waits for never comes, at any pace.
+opened="INFO: MENU: opened (paused)"
 rows=(
-    "no bytes after the press|blank|key_shown Up|Up: no look at the window: import gave no bytes|1"
-    "the window gone after the press|gone|key_shown Up|Up: no look at the window: import failed with status 1|1"
-    "no answer after the press|hang|key_shown Up|Up: no look at the window: import gave no picture in 1 s|1"
-    "a picture that never settles|flicker|key_shown Up|Up: the window's picture did not settle in 3 s|0"
-    "a pointer over a picture that never settles|flicker|point 800 450|pointing at 800, 450: the window's picture did not settle in 3 s|0"
-    "a picture that changes late|late|key_shown Escape||1"
-    "a log line that comes late|still|late_log; key Escape 'MENU: opened'||1"
-    "a window found only after a late log line|still|late_window; await_window SURVIVAL:||0"
+    "no bytes after the press|blank||key_shown Up|Up: no look at the window: import gave no bytes|1"
+    "the window gone after the press|gone||key_shown Up|Up: no look at the window: import failed with status 1|1"
+    "a window that never answers a look|hang||kLookSeconds=1; key_shown Up|Up: no look at the window: import gave no picture in 1 s|0"
+    "a picture that never settles|flicker||kWaitSeconds=3; key_shown Up|Up: the window's picture did not settle in 3 s|0"
+    "a pointer over a picture that never settles|flicker||kWaitSeconds=3; point 800 450|pointing at 800, 450: the window's picture did not settle in 3 s|0"
+    "a game that draws no frame|still|none|kWaitSeconds=3; key_shown Up|Up: no frame drawn: frame_probe failed with status 124|0"
+    "a picture that changes a frame after the key is let go|still|released>after>|key_shown Escape||1"
+    "a log line that comes a frame after the key is let go|still|released>>$opened|key Escape 'MENU: opened'||1"
+    "the last step's picture two frames behind its log line|still|Escape>>$opened,any>>,any>menu>,Up>menu with Up>|key Escape 'MENU: opened'; key_shown Up||2"
+    "a window found only after a late log line|still||late_window; await_window SURVIVAL:||0"
 )
 
 # True once the stand-in game is gone, within a few seconds: a game told to
@@ -86,7 +113,7 @@ rows=(
 # so it is awaited rather than looked for at once.
 game_gone() {
     local tick
-    for tick in $(seq 50); do
+    for tick in $(seq 600); do
         kill -0 $game 2> /dev/null || return 0
         sleep 0.1
     done
@@ -95,21 +122,20 @@ game_gone() {
 
 failures=0
 for row in "${rows[@]}"; do
-    IFS='|' read -r name look steps reason presses <<< "$row"
+    IFS='|' read -r name look frames steps reason presses <<< "$row"
     run="$work/run"
     rm -rf "$run"
     mkdir "$run"
     cd "$run" || exit 1
     touch game.log
-    sleep 60 &
+    echo before > picture
+    echo "$frames" | tr ',' '\n' | sed '/^$/d' > frames
+    sleep 600 &
     game=$!
-    # A try of 2 s and 6 s more for a late step: the late change, 4 s after
-    # the press, comes after the first try and before a second press.
     (
         export LOOK=$look PATH="$work/bin:$PATH"
         GAME=$game
         . "$driver"
-        kWaitSeconds=3 kTrySeconds=2 kLateLogSeconds=6 kLatePictureSeconds=6 kLookSeconds=1
         WIN=4242
         eval "$steps"
         touch confirmed
@@ -118,6 +144,7 @@ for row in "${rows[@]}"; do
     if [ -z "$reason" ]; then
         [ -e confirmed ] || problems+=("not confirmed")
         [ -e driver.fail ] && problems+=("failed: $(cat driver.fail)")
+        [ -s frames ] && problems+=("frames never drawn: $(tr '\n' ',' < frames)")
     else
         [ -e confirmed ] && problems+=("confirmed")
         grep -q -x -F "$reason" driver.fail 2> /dev/null || problems+=("driver.fail holds \"$(cat driver.fail 2> /dev/null)\"")

@@ -67,7 +67,9 @@ protected:
         script += beforeStart + " env $(env | grep -o '^KIRN_[A-Z_]*' | sed 's/^/-u /') " + variables +
                   " timeout 300 " + Quote(PALEWICK_EXE) + " " + streams + " & GAME=$!; ";
         if (!driver.empty()) {
-            script += "( . " + Quote(PALEWICK_SOURCE_DIR "/tests/program/driver.sh") + "; " + driver + " ); ";
+            // The driver finds frame_probe on its path.
+            script += "( PATH=" + Quote(PALEWICK_FRAME_PROBE_DIR) + ":$PATH; . " +
+                      Quote(PALEWICK_SOURCE_DIR "/tests/program/driver.sh") + "; " + driver + " ); ";
         }
         script += "wait $GAME; echo $? > exit.code";
         // The shared test display now and then refuses a new connection

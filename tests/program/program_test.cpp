@@ -179,8 +179,8 @@ TEST_F(ProgramRun, WindowMovedUnderTheStillPointerThenEnterResumes) {
     std::ofstream(dir / "settings.ini") << "renderDistance=4\n";
     Run("KIRN_AUTOSTART=777",
         "await_window SURVIVAL:; key Escape 'MENU: opened'; placed=$(geometry); "
-        "eval \"$(timeout 1 xdotool getwindowgeometry --shell \"$WIN\")\"; "
-        "timeout 1 xdotool windowmove \"$WIN\" $((X + 4)) $((Y + 4)); await_new_geometry \"$placed\"; "
+        "eval \"$(timeout $kCallSeconds xdotool getwindowgeometry --shell \"$WIN\")\"; "
+        "timeout $kCallSeconds xdotool windowmove \"$WIN\" $((X + 4)) $((Y + 4)); await_new_geometry \"$placed\"; "
         "key Return 'MENU: closed' SAVE:; stop_game");
     EXPECT_TRUE(LogHasLine("MENU: closed (resumed)")) << log;
     EXPECT_FALSE(LogHasLine("SAVE: game saved to savegame.dat")) << log;
