@@ -17,12 +17,12 @@ key_file() {
 # True while the pointer is within 2 pixels of the window's middle.
 pointer_centred() {
     local WINDOW X Y WIDTH HEIGHT SCREEN cx cy
-    eval "$(timeout 1 xdotool getwindowgeometry --shell "$WIN")"
+    eval "$(timeout $kCallSeconds xdotool getwindowgeometry --shell "$WIN")"
     [ -n "$WIDTH" ] || return 1
     cx=$((X + WIDTH / 2))
     cy=$((Y + HEIGHT / 2))
     X=
-    eval "$(timeout 1 xdotool getmouselocation --shell)"
+    eval "$(timeout $kCallSeconds xdotool getmouselocation --shell)"
     [ -n "$X" ] && [ $((X - cx)) -ge -2 ] && [ $((X - cx)) -le 2 ] && [ $((Y - cy)) -ge -2 ] && [ $((Y - cy)) -le 2 ]
 }
 
@@ -31,9 +31,9 @@ pointer_centred() {
 pause_unlogged() {
     local WINDOW X Y WIDTH HEIGHT SCREEN
     step="Escape to the pause menu"
-    eval "$(timeout 1 xdotool getwindowgeometry --shell "$WIN")"
+    eval "$(timeout $kCallSeconds xdotool getwindowgeometry --shell "$WIN")"
     [ -n "$WIDTH" ] || fail "$step: the window's place could not be read"
-    timeout 1 xdotool mousemove $((X + 20)) $((Y + 20))
+    timeout $kCallSeconds xdotool mousemove $((X + 20)) $((Y + 20))
     hold_until Escape pointer_centred || fail "$step: the pointer never came to the window's middle"
 }
 
