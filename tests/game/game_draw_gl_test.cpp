@@ -247,17 +247,22 @@ TEST_F(GameDrawGl, ClimbingHazesTheViewButHighGroundDoesNot) {
 // The player's view of the ground alone: the airship flown far off, no snow,
 // no frost and no distance fog, so that only the altitude's tint and haze
 // change the frame.
-void ClearViewOfTheGround(Game& g) {
+// No status line, no aim line, no snow, no frost and no fog.
+void CalmAir(Game& g) {
     g.messageTimer = 0.0f;
     g.weapon = WeaponKind::Knife;  // no aim line
-    const Vector3 eye = g.player.position();
-    g.airship.SetPosition(Vector2{eye.x + 600.0f, eye.z + 600.0f}, *g.world);
     Atmosphere& air = g.world->atmosphere;
     air.weatherIntensity = 0.0f;
     air.temperature = 0.0f;
-    g.warmth = 100.0f;
     air.fogNear = 1.0e5f;
     air.fogFar = 2.0e5f;
+}
+
+void ClearViewOfTheGround(Game& g) {
+    CalmAir(g);
+    const Vector3 eye = g.player.position();
+    g.airship.SetPosition(Vector2{eye.x + 600.0f, eye.z + 600.0f}, *g.world);
+    g.warmth = 100.0f;
 }
 
 // The window at another size for the life of the guard, the frame's targets
@@ -430,13 +435,8 @@ TEST_F(GameDrawGl, SnowfallAndFrostRimLieOverTheWholeFrame) {
 // shadows, changes nothing.
 TEST_F(GameDrawGl, OpaqueCanopyCoversTheGondolaAndTheShipsShadows) {
     Game& g = MakeWorld();
-    g.messageTimer = 0.0f;
-    g.weapon = WeaponKind::Knife;
+    CalmAir(g);
     Atmosphere& air = g.world->atmosphere;
-    air.weatherIntensity = 0.0f;
-    air.temperature = 0.0f;
-    air.fogNear = 1.0e5f;
-    air.fogFar = 2.0e5f;
     air.daylight = 1.0f;
     // The player far off; the view on the landed ship.
     const Vector2 ship = g.airship.pos;
@@ -503,13 +503,7 @@ TEST_F(GameDrawGl, OpaqueCanopyCoversTheGondolaAndTheShipsShadows) {
 // and 0.27 sin(0.83 t + 0.9) down, at the time t of the world.
 TEST_F(GameDrawGl, TheViewRocksWhileStandingOnTheDeck) {
     Game& g = MakeWorld();
-    g.messageTimer = 0.0f;
-    g.weapon = WeaponKind::Knife;
-    Atmosphere& air = g.world->atmosphere;
-    air.weatherIntensity = 0.0f;
-    air.temperature = 0.0f;
-    air.fogNear = 1.0e5f;
-    air.fogFar = 2.0e5f;
+    CalmAir(g);
     g.PlacePlayerOnDeck();
     g.UpdateView();
     g.messageTimer = 0.0f;
