@@ -4,10 +4,9 @@
 # version places some lines otherwise (19, on Debian 13, rewrites lines that
 # 14 accepts), so with no clang-format 14 it formats nothing and says so.
 cd "$(dirname "$0")/.." || exit 1
-format=$(command -v clang-format-14 || command -v clang-format || true)
-version=$("${format:-false}" --version 2>/dev/null | grep -o 'version [0-9]*' | cut -d' ' -f2 || true)
-if [ "$version" != 14 ]; then
-  echo "format: no clang-format 14 (found ${version:-none}); the tree's style is clang-format 14's, so nothing was formatted" >&2
+. tools/clang_format.sh
+if [ "$format_version" != 14 ]; then
+  echo "format: no clang-format 14 (found ${format_version:-none}); the tree's style is clang-format 14's, so nothing was formatted" >&2
   exit 1
 fi
 git ls-files -z '*.cpp' '*.h' | xargs -0 "$format" -i

@@ -24,8 +24,7 @@ bash tools/bootstrap.sh
 # not judged by it: with no clang-format 14 (Debian 13 has 19) the check is
 # left out, and says so.
 echo "test: checking the C++ style"
-format=$(command -v clang-format-14 || command -v clang-format || true)
-format_version=$("${format:-false}" --version 2>/dev/null | grep -o 'version [0-9]*' | cut -d' ' -f2 || true)
+. tools/clang_format.sh
 if [ "$format_version" != 14 ]; then
   echo "test: style not checked: no clang-format 14 (found ${format_version:-none})"
 elif ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
