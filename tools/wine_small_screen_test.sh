@@ -4,8 +4,9 @@
 # asks for. From the game's own timed screenshot (the picture it drew, at the
 # size it drew for) it checks that the game draws for the window it got: the
 # main menu's panel whole and centred both ways, in play the whole hotbar and
-# the status line inside the window, and a kept size larger than the screen showing the whole
-# main menu at the next start while the file keeps that size.
+# the status line inside the window, and a kept size larger than the screen
+# showing the whole main menu at the next start while the file keeps that
+# size.
 set -euo pipefail
 exe=$(readlink -f "$1")
 
