@@ -37,8 +37,6 @@ pause_unlogged() {
     hold_until Escape pointer_centred || fail "$step: the pointer never came to the window's middle"
 }
 
-gone() { ! running; }
-
 # From the pause menu, the exit dialog's "Выйти из игры": Enter until the
 # game has ended.
 quit_unlogged() {
@@ -46,7 +44,7 @@ quit_unlogged() {
     key_shown Return
     key_shown Left
     step="Enter on the way out"
-    hold_until Return gone || fail "$step: the game did not end"
+    hold_until Return ended || fail "$step: the game did not end"
 }
 
 # For a log read by a reader in the background ($READER): waits until that
